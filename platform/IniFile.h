@@ -33,6 +33,8 @@ public:
     bool UpdateFile() const;
 
 private:
+    // An entry with an empty key keeps a line verbatim (comment, blank, duplicate, other), so that
+    // UpdateFile writes back what it does not understand.
     struct TEntry {
         std::string Key;
         std::string Value;
@@ -48,6 +50,9 @@ private:
 
     std::string FFileName;
     bool FExists = false;
+    bool FCrLf = false;                  // line ends of the file read, kept when writing back
+    bool FBom = false;                   // the file began with a UTF-8 byte order mark
+    std::vector<std::string> FPreamble;  // lines before the first section
     std::vector<TSection> FSections;
 };
 

@@ -25,7 +25,11 @@ public:
     explicit TRegistry(THKey root = THKey::HKEY_CURRENT_USER);
 
     THKey RootKey() const { return FRoot; }
-    void SetRootKey(THKey root) { FRoot = root; }
+    // Changing the root closes the open key, so relative paths never mix two roots.
+    void SetRootKey(THKey root) {
+        CloseKey();
+        FRoot = root;
+    }
 
     // Key paths may start with "\"; opening fails when the key does not exist. The store is
     // read-only: OpenKey with canCreate on a missing key fails as well.

@@ -26,25 +26,32 @@ public:
 class TFormatArg {
 public:
     enum TKind { fkInteger, fkFloat, fkString };
+    // 32-bit arguments read as 32 bits with %u and %x (-1 is FFFFFFFF), 64-bit ones as 64 bits.
     TFormatArg(int v) : FKind(fkInteger), FInt(v) {}
-    TFormatArg(long v) : FKind(fkInteger), FInt(v) {}
-    TFormatArg(long long v) : FKind(fkInteger), FInt(v) {}
+    TFormatArg(long v) : FKind(fkInteger), FInt(v), FWide(true) {}
+    TFormatArg(long long v) : FKind(fkInteger), FInt(v), FWide(true) {}
     TFormatArg(unsigned v) : FKind(fkInteger), FInt(v) {}
+    // Sizes and counts; a value above the signed 64-bit range keeps its bits for %u and %x.
+    TFormatArg(unsigned long v) : FKind(fkInteger), FInt(static_cast<std::int64_t>(v)), FWide(true) {}
+    TFormatArg(unsigned long long v) : FKind(fkInteger), FInt(static_cast<std::int64_t>(v)), FWide(true) {}
     TFormatArg(double v) : FKind(fkFloat), FFloat(v) {}
     TFormatArg(const char* v) : FKind(fkString), FText(v ? v : "") {}
     TFormatArg(std::string v) : FKind(fkString), FText(std::move(v)) {}
     TFormatArg(std::string_view v) : FKind(fkString), FText(v) {}
-    // A variant argument takes the kind of its value: integers, floats (and dates) or text.
+    // A variant argument takes the kind of its value: integers and Booleans, floats and dates, or
+    // text; Empty and Null are the empty string. A value with no text throws EConvertError.
     TFormatArg(const Variant& v);
 
     TKind Kind() const { return FKind; }
     std::int64_t Int() const { return FInt; }
+    bool Wide() const { return FWide; }  // from a 64-bit integer type
     double Float() const { return FFloat; }
     const std::string& Text() const { return FText; }
 
 private:
     TKind FKind;
     std::int64_t FInt = 0;
+    bool FWide = false;
     double FFloat = 0;
     std::string FText;
 };
@@ -94,6 +101,9 @@ struct TFormatSettings {
     std::string ShortTimeFormat = "hh:nn";
     std::string LongTimeFormat = "hh:nn:ss";
     char DecimalSeparator = '.';
+    char ThousandSeparator = ',';
+    std::string TimeAMString = "AM";  // what "ampm" writes
+    std::string TimePMString = "PM";
 };
 TFormatSettings& FormatSettings();
 

@@ -31,9 +31,10 @@ enum TVarType : std::uint16_t {
     varArray = 0x2000,
 };
 
-// A failed conversion between kinds ("could not convert variant of type (String) into type (Integer)").
+// A failed conversion between kinds ("Could not convert variant of type (String) into type (Integer)")
+// or a bad array index ("Variant or safe array index out of bounds").
 class EVariantError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -54,15 +55,15 @@ struct TVarArray {
 };
 
 class Variant {
-public:
+  public:
     Variant() = default;
     Variant(int v);
     Variant(std::int64_t v);  // stored as integer when it fits, else as double
     Variant(double v);
     Variant(bool v);
-    Variant(const char* v);          // wide (automation) string
-    Variant(std::string v);          // wide (automation) string
-    Variant(std::string_view v);     // wide (automation) string
+    Variant(const char* v);       // wide (automation) string
+    Variant(std::string v);       // wide (automation) string
+    Variant(std::string_view v);  // wide (automation) string
     Variant(IDispatchPtr v);
     Variant(const Variant& other);
     Variant(Variant&& other) noexcept;
@@ -90,6 +91,8 @@ public:
     bool AsBoolean() const;
     double AsDateTime() const;
     IDispatchPtr AsDispatch() const;  // nullptr for Empty; other kinds throw
+    // The text of a string or wide-string value without a copy; empty for every other kind.
+    const std::string& TextRef() const { return FText; }
 
     // Array access. Index checks throw EVariantError.
     int DimCount() const;
@@ -104,15 +107,17 @@ public:
     // Deep equality of kind and value (arrays element by element).
     bool operator==(const Variant& other) const;
 
-    // Name of the kind as the platform prints it in conversion errors: "String", "Integer", "Array of Variant".
+    // Name of the kind as the platform prints it in conversion errors: "String", "Integer", "Array of
+    // Variant".
     static std::string TypeName(TVarType type);
 
-private:
+  private:
+    void CopyScalar(const Variant& other) noexcept;
     void Release() noexcept;
 
     TVarType FType = varEmpty;
     union {
-        int FInt;
+        int FInt = 0;
         double FDouble;
         bool FBool;
     };

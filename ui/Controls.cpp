@@ -1,0 +1,777 @@
+#include "ui/Controls.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/SysUtils.h"
+#include "ui/Application.h"
+#include "ui/FocusManager.h"
+#include "ui/Forms.h"
+
+namespace kvt {
+
+namespace {
+TTypeInfo EnumType(const char* name, TTypeKind kind, std::vector<std::string> names) {
+    TTypeInfo t;
+    t.Name = name;
+    t.Kind = kind;
+    t.Names = std::move(names);
+    return t;
+}
+
+std::map<HWND, TWinControl*>& HandleMap() {
+    static std::map<HWND, TWinControl*> map;
+    return map;
+}
+}  // namespace
+
+const TTypeInfo& AlignTypeInfo() {
+    static const TTypeInfo t = EnumType("TAlign", tkEnumeration, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+    return t;
+}
+const TTypeInfo& AnchorsTypeInfo() {
+    static const TTypeInfo t = EnumType("TAnchors", tkSet, {"akLeft", "akTop", "akRight", "akBottom"});
+    return t;
+}
+const TTypeInfo& AlignmentTypeInfo() {
+    static const TTypeInfo t = EnumType("TAlignment", tkEnumeration, {"taLeftJustify", "taRightJustify", "taCenter"});
+    return t;
+}
+const TTypeInfo& TextLayoutTypeInfo() {
+    static const TTypeInfo t = EnumType("TTextLayout", tkEnumeration, {"tlTop", "tlCenter", "tlBottom"});
+    return t;
+}
+
+TWinControl* FindControl(HWND handle) {
+    auto& map = HandleMap();
+    auto it = map.find(handle);
+    return it == map.end() ? nullptr : it->second;
+}
+
+char32_t GetAccelChar(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(caption[i + 1]);
+        if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        // A multi-byte character after the mark.
+        char32_t cp = 0;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        cp = c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + 1 + static_cast<std::size_t>(k) < caption.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(caption[i + 1 + static_cast<std::size_t>(k)]) & 0x3F);
+        return cp;
+    }
+    return 0;
+}
+
+bool IsAccel(char32_t key, std::string_view caption) {
+    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+    char32_t accel = GetAccelChar(caption);
+    return accel != 0 && accel == key;
+}
+
+std::string StripAccelChars(std::string_view caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+// ---- TControl ---------------------------------------------------------------------------------
+
+const TClassInfo& TControl::StaticClassInfo() {
+    static const TClassInfo info(
+        "TControl", &TComponent::StaticClassInfo(), DescribeClass<TControl>([](TClassBuilder<TControl>& c) {
+            c.Integer("Left", &TControl::Left, &TControl::SetLeft);
+            c.Integer("Top", &TControl::Top, &TControl::SetTop);
+            c.Integer("Width", &TControl::Width, &TControl::SetWidth);
+            c.Integer("Height", &TControl::Height, &TControl::SetHeight);
+            c.Enum("Align", AlignTypeInfo(), &TControl::Align, &TControl::SetAlign);
+            c.Set("Anchors", AnchorsTypeInfo(), &TControl::Anchors, &TControl::SetAnchors);
+            c.Integer("Color", &TControl::Color, &TControl::SetColor, ColorTypeInfo());
+            c.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, CursorTypeInfo());
+            c.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled);
+            c.Object("Font", &TControl::Font, &TControl::SetFont);
+            c.String("Hint", &TControl::Hint, &TControl::SetHint);
+            c.Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
+            c.Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
+            c.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint);
+            c.Object("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+            c.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+            c.Boolean("Visible", &TControl::Visible, &TControl::SetVisible);
+            c.Event("OnClick", "TNotifyEvent", &TControl::OnClick);
+            c.Event("OnDblClick", "TNotifyEvent", &TControl::OnDblClick);
+            c.Event("OnMouseDown", "TMouseEvent", &TControl::OnMouseDown);
+            c.Event("OnMouseMove", "TMouseMoveEvent", &TControl::OnMouseMove);
+            c.Event("OnMouseUp", "TMouseEvent", &TControl::OnMouseUp);
+            c.Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown);
+            c.Message(WM_LBUTTONUP, &TControl::WMLButtonUp);
+            c.Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk);
+            c.Message(WM_RBUTTONDOWN, &TControl::WMRButtonDown);
+            c.Message(WM_RBUTTONUP, &TControl::WMRButtonUp);
+            c.Message(WM_MOUSEMOVE, &TControl::WMMouseMove);
+            c.Message(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged);
+            c.Message(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged);
+        }));
+    return info;
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
+    FFont->OnChange = MakeEvent(this, &TControl::FontChangedHandler);
+}
+
+TControl::~TControl() {
+    if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::FontChangedHandler(TObject*) {
+    if (!FUpdatingParentFont) FParentFont = false;
+    FontChanged();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    for (const TControl* p = parent; p; p = p->FParent)
+        if (p == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    if (FParent) FParent->RemoveControl(this);
+    if (parent) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    bool resized = width != FWidth || height != FHeight;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    BoundsChanged();
+    if (resized) Resize();
+    RequestAlign();
+}
+
+void TControl::SetClientWidth(int v) { SetWidth(v + (FWidth - ClientWidth())); }
+void TControl::SetClientHeight(int v) { SetHeight(v + (FHeight - ClientHeight())); }
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+    TPoint off = ClientOffset();
+    p.X += off.X;
+    p.Y += off.Y;
+    for (const TControl* c = this; c; c = c->FParent) {
+        p.X += c->FLeft;
+        p.Y += c->FTop;
+        if (c->FParent) {
+            TPoint po = c->FParent->ClientOffset();
+            p.X += po.X;
+            p.Y += po.Y;
+        }
+    }
+    return p;
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+    TPoint origin = ClientToScreen({0, 0});
+    return {p.X - origin.X, p.Y - origin.Y};
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == FAlign) return;
+    FAlign = align;
+    RequestAlign();
+}
+
+void TControl::RequestAlign() {
+    if (FParent) FParent->Realign();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = visible;
+    VisibleChanged();
+    RequestAlign();
+}
+
+bool TControl::Showing() const {
+    if (!FVisible) return false;
+    return FParent ? FParent->Showing() : Is<TCustomForm>();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    EnabledChanged();
+}
+
+bool TControl::EnabledInParents() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled) return false;
+    return true;
+}
+
+void TControl::SetColor(TColor color) {
+    FParentColor = false;
+    if (color == FColor) return;
+    FColor = color;
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool value) {
+    FParentColor = value;
+    if (value && FParent && FColor != FParent->FColor) {
+        FColor = FParent->FColor;
+        ColorChanged();
+    }
+}
+
+void TControl::SetFont(TFont* font) {
+    if (font && font != FFont.get()) FFont->Assign(font);
+}
+
+void TControl::SetParentFont(bool value) {
+    FParentFont = value;
+    if (value && FParent) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!FParentFont || !FParent) return;
+    FUpdatingParentFont = true;
+    try {
+        FFont->Assign(FParent->Font());
+    } catch (...) {
+        FUpdatingParentFont = false;
+        throw;
+    }
+    FUpdatingParentFont = false;
+}
+
+void TControl::ParentColorChanged() {
+    if (!FParentColor || !FParent || FColor == FParent->FColor) return;
+    FColor = FParent->FColor;
+    ColorChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+    if (FParentShowHint && FParent) FShowHint = FParent->FShowHint;
+}
+
+void TControl::CMParentFontChanged(TMessage&) { ParentFontChanged(); }
+void TControl::CMParentColorChanged(TMessage&) { ParentColorChanged(); }
+
+void TControl::SetText(const std::string& text) {
+    if (text == FText) return;
+    FText = text;
+    TextChanged();
+    PeerPropertyChanged("Text");
+    if (!IsLoading()) AdjustSize();
+}
+
+void TControl::SetShowHint(bool value) {
+    FParentShowHint = false;
+    if (value == FShowHint) return;
+    FShowHint = value;
+    ParentShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool value) {
+    FParentShowHint = value;
+    if (value) ParentShowHintChanged();
+}
+
+void TControl::SetPopupMenu(TComponent* menu) {
+    if (menu == FPopupMenu) return;
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = menu;
+    if (menu) menu->FreeNotification(this);
+}
+
+void TControl::SetName(const std::string& name) {
+    // A control whose caption is still its name takes the new name as caption (not while reading).
+    bool followCaption = (FControlStyle & csSetCaption) && !IsLoading() && Name() == FText &&
+                         !(Owner() && Owner()->IsLoading());
+    TComponent::SetName(name);
+    if (followCaption) SetText(name);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    if (FParentFont) ParentFontChanged();
+    if (FParentColor) ParentColorChanged();
+    AdjustSize();
+}
+
+LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
+    TMessage m{msg, wParam, lParam, 0};
+    WndProc(m);
+    return m.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+    // A disabled control ignores the mouse.
+    if (!FEnabled && message.Msg >= WM_MOUSEMOVE && message.Msg <= WM_MBUTTONUP) return;
+    Dispatch(message);
+}
+
+void TControl::Click() { OnClick(this); }
+void TControl::DblClick() { OnDblClick(this); }
+void TControl::Invalidate() {}
+
+void TControl::BringToFront() {
+    if (!FParent) return;
+    auto& list = FParent->FControls;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.push_back(this);
+    Invalidate();
+}
+
+void TControl::SendToBack() {
+    if (!FParent) return;
+    auto& list = FParent->FControls;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.insert(list.begin(), this);
+    Invalidate();
+}
+
+TCustomForm* TControl::GetParentForm() const { return kvt::GetParentForm(this); }
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) { OnMouseDown(this, button, shift, x, y); }
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { OnMouseUp(this, button, shift, x, y); }
+void TControl::MouseMove(TShiftState shift, int x, int y) { OnMouseMove(this, shift, x, y); }
+
+void TControl::WMLButtonDown(TMessage& m) {
+    if (FControlStyle & csCaptureMouse) FClicked = true;
+    MouseDown(mbLeft, static_cast<TShiftState>(m.WParam) | ssLeft, LParamX(m.LParam), LParamY(m.LParam));
+}
+
+void TControl::WMLButtonUp(TMessage& m) {
+    int x = LParamX(m.LParam);
+    int y = LParamY(m.LParam);
+    if (FClicked) {
+        FClicked = false;
+        TRect r = ClientRect();
+        if (r.IsEmpty() || r.Contains({x, y})) Click();
+    }
+    MouseUp(mbLeft, static_cast<TShiftState>(m.WParam), x, y);
+}
+
+void TControl::WMLButtonDblClk(TMessage& m) {
+    if (FControlStyle & csDoubleClicks) DblClick();
+    MouseDown(mbLeft, static_cast<TShiftState>(m.WParam) | ssLeft | ssDouble, LParamX(m.LParam), LParamY(m.LParam));
+}
+
+void TControl::WMRButtonDown(TMessage& m) {
+    MouseDown(mbRight, static_cast<TShiftState>(m.WParam) | ssRight, LParamX(m.LParam), LParamY(m.LParam));
+}
+
+void TControl::WMRButtonUp(TMessage& m) {
+    MouseUp(mbRight, static_cast<TShiftState>(m.WParam), LParamX(m.LParam), LParamY(m.LParam));
+}
+
+void TControl::WMMouseMove(TMessage& m) {
+    MouseMove(static_cast<TShiftState>(m.WParam), LParamX(m.LParam), LParamY(m.LParam));
+}
+
+void TControl::FontChanged() {
+    if (!IsLoading()) AdjustSize();
+    PeerPropertyChanged("Font");
+    Invalidate();
+}
+
+void TControl::ColorChanged() {
+    PeerPropertyChanged("Color");
+    Invalidate();
+}
+
+void TControl::VisibleChanged() { PeerPropertyChanged("Visible"); }
+void TControl::EnabledChanged() { PeerPropertyChanged("Enabled"); }
+void TControl::BoundsChanged() { PeerPropertyChanged("Bounds"); }
+void TControl::Resize() { OnResize(this); }
+
+// ---- TWinControl ------------------------------------------------------------------------------
+
+const TClassInfo& TWinControl::StaticClassInfo() {
+    static const TClassInfo info(
+        "TWinControl", &TControl::StaticClassInfo(), DescribeClass<TWinControl>([](TClassBuilder<TWinControl>& c) {
+            c.String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
+            c.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+            c.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+            c.Event("OnEnter", "TNotifyEvent", &TWinControl::OnEnter);
+            c.Event("OnExit", "TNotifyEvent", &TWinControl::OnExit);
+            c.Event("OnKeyDown", "TKeyEvent", &TWinControl::OnKeyDown);
+            c.Event("OnKeyPress", "TKeyPressEvent", &TWinControl::OnKeyPress);
+            c.Event("OnKeyUp", "TKeyEvent", &TWinControl::OnKeyUp);
+            c.Message(CM_DIALOGKEY, &TWinControl::CMDialogKey);
+            c.Message(CM_DIALOGCHAR, &TWinControl::CMDialogChar);
+            c.Message(CM_ENTER, &TWinControl::CMEnter);
+            c.Message(CM_EXIT, &TWinControl::CMExit);
+        }));
+    return info;
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+    // Children go with their parent, whoever owns them.
+    while (!FControls.empty()) {
+        TControl* c = FControls.back();
+        RemoveControl(c);
+        c->Free();
+    }
+    if (Parent()) Parent()->RemoveControl(this);
+    DestroyHandle();
+}
+
+TControl* TWinControl::Controls(int index) const {
+    if (index < 0 || index >= ControlCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return FControls[static_cast<std::size_t>(index)];
+}
+
+void TWinControl::InsertControl(TControl* control) {
+    if (!control || control->FParent == this) return;
+    FControls.push_back(control);
+    control->FParent = this;
+    if (control->Is<TWinControl>()) InsertTabControl(static_cast<TWinControl*>(control));
+    if (control->FParentFont) control->ParentFontChanged();
+    if (control->FParentColor) control->ParentColorChanged();
+    if (control->FParentShowHint) control->ParentShowHintChanged();
+    if (control->Is<TWinControl>()) {
+        auto* w = static_cast<TWinControl*>(control);
+        if (w->FPeer) w->FPeer->ParentChanged();
+    }
+    Realign();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+    if (!control || control->FParent != this) return;
+    if (control->Is<TWinControl>()) {
+        auto* w = static_cast<TWinControl*>(control);
+        // Leaving the form: the form forgets it as its focus, without handlers.
+        if (TCustomForm* form = GetParentForm()) {
+            if (form->FocusedControl() && w->ContainsControl(form->FocusedControl()))
+                form->SetFocusState(form->ActiveControl(), this);
+            if (form->ActiveControl() && w->ContainsControl(form->ActiveControl()))
+                form->SetFocusState(nullptr, form->FocusedControl());
+        }
+        RemoveTabControl(w);
+    }
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    control->FParent = nullptr;
+    Realign();
+}
+
+bool TWinControl::ContainsControl(const TControl* control) const {
+    for (const TControl* c = control; c; c = c->FParent)
+        if (c == this) return true;
+    return false;
+}
+
+void TWinControl::InsertTabControl(TWinControl* control) { FTabList.push_back(control); }
+
+void TWinControl::RemoveTabControl(TWinControl* control) {
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    auto& list = Parent()->FTabList;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+    if (IsLoading()) FPendingTabOrder = order;
+    if (!Parent()) return;
+    auto& list = Parent()->FTabList;
+    int cur = TabOrder();
+    if (cur < 0) return;
+    int count = static_cast<int>(list.size());
+    if (order < 0 || order >= count) order = count - 1;
+    if (order == cur) return;
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + order, this);
+}
+
+void TWinControl::ApplyPendingTabOrder() {
+    std::vector<TWinControl*> pending;
+    for (TWinControl* w : FTabList)
+        if (w->FPendingTabOrder >= 0) pending.push_back(w);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->FPendingTabOrder < b->FPendingTabOrder; });
+    for (TWinControl* w : pending) {
+        int order = w->FPendingTabOrder;
+        w->FPendingTabOrder = -1;
+        w->SetTabOrder(order);
+    }
+}
+
+std::vector<TWinControl*> TWinControl::TabOrderChildren() const { return FTabList; }
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
+    for (TWinControl* w : FTabList) {
+        list.push_back(w);
+        w->GetTabOrderList(list);
+    }
+}
+
+bool TWinControl::CanFocus() const {
+    TCustomForm* form = GetParentForm();
+    if (!form || form == this) return form == this && Visible() && Enabled();
+    // The form itself need not be showing: focusing a control of a hidden form records it.
+    for (const TControl* c = this; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool TWinControl::Focused() const {
+    TCustomForm* form = GetParentForm();
+    return form && form->Active() && form->FocusedControl() == this;
+}
+
+void TWinControl::SetFocus() {
+    TCustomForm* form = GetParentForm();
+    if (!form) throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+    form->FocusControl(this);
+}
+
+HWND TWinControl::Handle() {
+    if (FHandle == 0) {
+        FHandle = WidgetSet().AllocateHandle(*this);
+        HandleMap()[FHandle] = this;
+        FPeer = WidgetSet().CreatePeer(*this);
+        if (FPeer) FPeer->Sync(*this);
+    }
+    return FHandle;
+}
+
+void TWinControl::DestroyHandle() {
+    if (FHandle == 0) return;
+    FPeer.reset();
+    HandleMap().erase(FHandle);
+    if (TApplication* app = ApplicationIfExists()) app->RemoveMessages(FHandle);
+    FHandle = 0;
+}
+
+void TWinControl::EnableAlign() {
+    if (FAlignLevel > 0 && --FAlignLevel == 0) Realign();
+}
+
+void TWinControl::Realign() {
+    if (FAlignLevel > 0 || FAligning || IsLoading() || IsDestroying()) return;
+    FAligning = true;
+    try {
+        TRect r = ClientRect();
+        AlignControls(r);
+    } catch (...) {
+        FAligning = false;
+        throw;
+    }
+    FAligning = false;
+}
+
+void TWinControl::AlignControls(TRect& rect) {
+    auto place = [&](TAlign align) {
+        std::vector<TControl*> list;
+        for (TControl* c : FControls)
+            if (c->FAlign == align && c->FVisible) list.push_back(c);
+        // Controls of one alignment keep their order of position (ties: order of insertion).
+        std::stable_sort(list.begin(), list.end(), [align](const TControl* a, const TControl* b) {
+            switch (align) {
+                case alTop:
+                    return a->FTop < b->FTop;
+                case alBottom:
+                    return a->FTop + a->FHeight > b->FTop + b->FHeight;
+                case alLeft:
+                    return a->FLeft < b->FLeft;
+                case alRight:
+                    return a->FLeft + a->FWidth > b->FLeft + b->FWidth;
+                default:
+                    return false;
+            }
+        });
+        for (TControl* c : list) {
+            switch (align) {
+                case alTop:
+                    c->SetBounds(rect.Left, rect.Top, rect.Width(), c->FHeight);
+                    rect.Top += c->FHeight;
+                    break;
+                case alBottom:
+                    c->SetBounds(rect.Left, rect.Bottom - c->FHeight, rect.Width(), c->FHeight);
+                    rect.Bottom -= c->FHeight;
+                    break;
+                case alLeft:
+                    c->SetBounds(rect.Left, rect.Top, c->FWidth, rect.Height());
+                    rect.Left += c->FWidth;
+                    break;
+                case alRight:
+                    c->SetBounds(rect.Right - c->FWidth, rect.Top, c->FWidth, rect.Height());
+                    rect.Right -= c->FWidth;
+                    break;
+                case alClient:
+                    c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+                    break;
+                case alNone:
+                    break;
+            }
+            if (rect.Right < rect.Left) rect.Right = rect.Left;
+            if (rect.Bottom < rect.Top) rect.Bottom = rect.Top;
+        }
+    };
+    place(alTop);
+    place(alBottom);
+    place(alLeft);
+    place(alRight);
+    place(alClient);
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    int oldW = FWidth;
+    int oldH = FHeight;
+    TControl::SetBounds(left, top, width, height);
+    if (oldW != FWidth || oldH != FHeight) Realign();
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    Realign();
+}
+
+void TWinControl::Broadcast(TMessage& message) {
+    std::vector<TControl*> list = FControls;
+    for (TControl* c : list) {
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end()) continue;
+        c->WndProc(message);
+        if (message.Result != 0) return;
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bool checkTabStop,
+                                          bool checkParent) const {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    int n = static_cast<int>(list.size());
+    int start = -1;
+    auto it = std::find(list.begin(), list.end(), current);
+    if (it != list.end()) start = static_cast<int>(it - list.begin());
+    if (start < 0) start = forward ? n - 1 : 0;
+    int i = start;
+    do {
+        i = forward ? (i + 1) % n : (i + n - 1) % n;
+        TWinControl* c = list[static_cast<std::size_t>(i)];
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this)) return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabStop) {
+    TWinControl* next = FindNextControl(current, forward, checkTabStop, false);
+    if (next) next->SetFocus();
+}
+
+bool TWinControl::DoKeyDown(int& key, TShiftState shift) {
+    OnKeyDown(this, key, shift);
+    if (key == 0) return true;
+    KeyDown(key, shift);
+    return key == 0;
+}
+
+bool TWinControl::DoKeyPress(char32_t& key) {
+    OnKeyPress(this, key);
+    if (key == 0) return true;
+    KeyPress(key);
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(int& key, TShiftState shift) {
+    OnKeyUp(this, key, shift);
+    if (key == 0) return true;
+    KeyUp(key, shift);
+    return key == 0;
+}
+
+void TWinControl::DoEnter() { OnEnter(this); }
+void TWinControl::DoExit() { OnExit(this); }
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+
+void TWinControl::CMDialogKey(TMessage& m) { Broadcast(m); }
+void TWinControl::CMDialogChar(TMessage& m) { Broadcast(m); }
+
+void TWinControl::TextChanged() {
+    if (FPeer) FPeer->SetText(Text());
+}
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    if (FPeer) FPeer->SetFont(*Font());
+    for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+void TWinControl::ColorChanged() {
+    TControl::ColorChanged();
+    if (FPeer) FPeer->SetColor(Color());
+    for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+void TWinControl::VisibleChanged() {
+    if (FPeer) FPeer->SetVisible(Visible());
+    // A control that disappears cannot keep the focus.
+    if (!Visible()) {
+        if (TCustomForm* form = GetParentForm(); form && form != this && form->ActiveControl() &&
+                                                 ContainsControl(form->ActiveControl()))
+            form->SetFocusState(nullptr, form->FocusedControl() && ContainsControl(form->FocusedControl())
+                                             ? Parent()
+                                             : form->FocusedControl());
+    }
+}
+void TWinControl::EnabledChanged() {
+    if (FPeer) FPeer->SetEnabled(Enabled());
+}
+void TWinControl::BoundsChanged() {
+    if (FPeer) FPeer->SetBounds(BoundsRect());
+}
+void TWinControl::PeerPropertyChanged(std::string_view name) {
+    if (FPeer) FPeer->PropertyChanged(name);
+}
+void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
+void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
+void TWinControl::ParentShowHintChanged() {
+    TControl::ParentShowHintChanged();
+    for (TControl* c : FControls)
+        if (c->ParentShowHint()) c->ParentShowHintChanged();
+}
+
+// ---- painted controls -------------------------------------------------------------------------
+
+const TClassInfo& TGraphicControl::StaticClassInfo() {
+    static const TClassInfo info("TGraphicControl", &TControl::StaticClassInfo(), TClassDescription{});
+    return info;
+}
+
+TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
+TGraphicControl::~TGraphicControl() = default;
+
+const TClassInfo& TCustomControl::StaticClassInfo() {
+    static const TClassInfo info("TCustomControl", &TWinControl::StaticClassInfo(), TClassDescription{});
+    return info;
+}
+
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
+TCustomControl::~TCustomControl() = default;
+
+}  // namespace kvt
