@@ -1,6 +1,10 @@
 # Shared compile settings for every target of the project.
 add_library(kvt_options INTERFACE)
 target_compile_options(kvt_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ 12 reports impossible overlaps inside std::string at -O2 and above (a known false positive).
+  target_compile_options(kvt_options INTERFACE -Wno-restrict)
+endif()
 if(KVT_WERROR)
   target_compile_options(kvt_options INTERFACE -Werror)
 endif()

@@ -25,7 +25,9 @@ int ItemStep(std::string_view step) {
 }
 }  // namespace
 
-bool HasProperty(const TObject* component, std::string_view name) { return Find(component, name) != nullptr; }
+bool HasProperty(const TObject* component, std::string_view name) {
+    return Find(component, name) != nullptr;
+}
 
 std::string GetStringProperty(const TObject* component, std::string_view name) {
     const TPropInfo* p = Find(component, name);
@@ -81,7 +83,9 @@ void SetPropertyByPath(TObject* object, std::string_view path, const Variant& va
             throw EPropertyError("Property " + std::string(step) + " of " + object->ClassName() +
                                  " holds no object");
         TObject* next = p->GetObject(object);
-        if (!next) throw EPropertyError("Property " + std::string(step) + " of " + object->ClassName() + " is empty");
+        if (!next)
+            throw EPropertyError("Property " + std::string(step) + " of " + object->ClassName() +
+                                 " is empty");
         object = next;
     }
     const TPropInfo* p = object->ClassInfo().FindProperty(path);

@@ -15,14 +15,18 @@ TApplication* Application() {
     return gApplication;
 }
 
-TApplication* ApplicationIfExists() { return gApplication; }
+TApplication* ApplicationIfExists() {
+    return gApplication;
+}
 
 TScreen* Screen() {
     if (!gScreen) gScreen = new TScreen(nullptr);
     return gScreen;
 }
 
-TScreen* ScreenIfExists() { return gScreen; }
+TScreen* ScreenIfExists() {
+    return gScreen;
+}
 
 void ResetApplication() {
     if (gApplication) {
@@ -38,14 +42,14 @@ void ResetApplication() {
 }
 
 const TClassInfo& TApplication::StaticClassInfo() {
-    static const TClassInfo info("TApplication", &TComponent::StaticClassInfo(),
-                                 DescribeClass<TApplication>([](TClassBuilder<TApplication>& c) {
-                                     c.String("Title", &TApplication::Title, &TApplication::SetTitle);
-                                     c.Boolean("ShowHint", &TApplication::ShowHint, &TApplication::SetShowHint);
-                                     c.Integer("HintPause", &TApplication::HintPause, &TApplication::SetHintPause);
-                                     c.Integer("HintHidePause", &TApplication::HintHidePause,
-                                               &TApplication::SetHintHidePause);
-                                 }));
+    static const TClassInfo info(
+        "TApplication", &TComponent::StaticClassInfo(),
+        DescribeClass<TApplication>([](TClassBuilder<TApplication>& c) {
+            c.String("Title", &TApplication::Title, &TApplication::SetTitle);
+            c.Boolean("ShowHint", &TApplication::ShowHint, &TApplication::SetShowHint);
+            c.Integer("HintPause", &TApplication::HintPause, &TApplication::SetHintPause);
+            c.Integer("HintHidePause", &TApplication::HintHidePause, &TApplication::SetHintHidePause);
+        }));
     return info;
 }
 
@@ -67,7 +71,9 @@ HWND TApplication::Handle() {
     return FHandle;
 }
 
-void TApplication::SetMainForm(TCustomForm* form) { FMainForm = form; }
+void TApplication::SetMainForm(TCustomForm* form) {
+    FMainForm = form;
+}
 
 void TApplication::PostMessage(HWND target, unsigned msg, WPARAM wParam, LPARAM lParam) {
     FQueue.push_back({target, TMessage{msg, wParam, lParam, 0}});
@@ -155,20 +161,41 @@ void TApplication::ShowException(const std::exception& error) {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     TMsgDlgButtons buttons = 0;
     switch (flags & 0xF) {
-        case MB_OKCANCEL: buttons = mbOKCancel; break;
-        case MB_ABORTRETRYIGNORE: buttons = mbAbortRetryIgnore; break;
-        case MB_YESNOCANCEL: buttons = mbYesNoCancel; break;
-        case MB_YESNO: buttons = mbYesNo; break;
-        case MB_RETRYCANCEL: buttons = MsgDlgBtn(mbRetry) | MsgDlgBtn(mbCancel); break;
-        default: buttons = MsgDlgBtn(mbOK); break;
+        case MB_OKCANCEL:
+            buttons = mbOKCancel;
+            break;
+        case MB_ABORTRETRYIGNORE:
+            buttons = mbAbortRetryIgnore;
+            break;
+        case MB_YESNOCANCEL:
+            buttons = mbYesNoCancel;
+            break;
+        case MB_YESNO:
+            buttons = mbYesNo;
+            break;
+        case MB_RETRYCANCEL:
+            buttons = MsgDlgBtn(mbRetry) | MsgDlgBtn(mbCancel);
+            break;
+        default:
+            buttons = MsgDlgBtn(mbOK);
+            break;
     }
     TMsgDlgType type = mtCustom;
     switch (flags & 0xF0) {
-        case MB_ICONERROR: type = mtError; break;
-        case MB_ICONQUESTION: type = mtConfirmation; break;
-        case MB_ICONWARNING: type = mtWarning; break;
-        case MB_ICONINFORMATION: type = mtInformation; break;
-        default: break;
+        case MB_ICONERROR:
+            type = mtError;
+            break;
+        case MB_ICONQUESTION:
+            type = mtConfirmation;
+            break;
+        case MB_ICONWARNING:
+            type = mtWarning;
+            break;
+        case MB_ICONINFORMATION:
+            type = mtInformation;
+            break;
+        default:
+            break;
     }
     // The button order of the message box, for MB_DEFBUTTONn.
     std::vector<TMsgDlgBtn> order;

@@ -19,9 +19,9 @@ struct TModalRecord {
     std::string FormClass;
     std::string FormName;
     std::string Caption;
-    std::string Text;          // the message of a message dialog
+    std::string Text;  // the message of a message dialog
     bool MessageDialog = false;
-    bool Driven = false;       // a modal driver handled it
+    bool Driven = false;  // a modal driver handled it
     TModalResult Result = mrNone;
 };
 
@@ -34,7 +34,7 @@ using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 
 class TApplication : public TComponent {
     KVT_CLASS(TApplication)
-public:
+  public:
     explicit TApplication(TComponent* owner);
     ~TApplication() override;
 
@@ -90,7 +90,7 @@ public:
     // Hides the hint window if one shows.
     void CancelHint() {}
 
-private:
+  private:
     struct TQueued {
         HWND Target;
         TMessage Message;

@@ -9,19 +9,21 @@ const TClassInfo& TButtonControl::StaticClassInfo() {
     return info;
 }
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+}
 
 const TClassInfo& TButton::StaticClassInfo() {
-    static const TClassInfo info("TButton", &TButtonControl::StaticClassInfo(),
-                                 DescribeClass<TButton>([](TClassBuilder<TButton>& c) {
-                                     c.Creatable();
-                                     c.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel);
-                                     c.String("Caption", &TButton::Caption, &TButton::SetCaption);
-                                     c.Boolean("Default", &TButton::Default, &TButton::SetDefault);
-                                     c.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
-                                     c.Message(CM_DIALOGKEY, &TButton::CMDialogKey);
-                                     c.Message(CM_DIALOGCHAR, &TButton::CMDialogChar);
-                                 }));
+    static const TClassInfo info(
+        "TButton", &TButtonControl::StaticClassInfo(), DescribeClass<TButton>([](TClassBuilder<TButton>& c) {
+            c.Creatable();
+            c.Boolean("Cancel", &TButton::Cancel, &TButton::SetCancel);
+            c.String("Caption", &TButton::Caption, &TButton::SetCaption);
+            c.Boolean("Default", &TButton::Default, &TButton::SetDefault);
+            c.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult);
+            c.Message(CM_DIALOGKEY, &TButton::CMDialogKey);
+            c.Message(CM_DIALOGCHAR, &TButton::CMDialogChar);
+        }));
     return info;
 }
 

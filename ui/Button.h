@@ -8,13 +8,13 @@ namespace kvt {
 
 class TButtonControl : public TWinControl {
     KVT_CLASS(TButtonControl)
-public:
+  public:
     explicit TButtonControl(TComponent* owner);
 };
 
 class TButton : public TButtonControl {
     KVT_CLASS(TButton)
-public:
+  public:
     explicit TButton(TComponent* owner);
 
     bool Default() const { return FDefault; }
@@ -26,12 +26,12 @@ public:
 
     void Click() override;
 
-protected:
+  protected:
     void KeyUp(int& key, TShiftState shift) override;
     void CMDialogKey(TMessage& m);
     void CMDialogChar(TMessage& m);
 
-private:
+  private:
     bool FDefault = false;
     bool FCancel = false;
     int FModalResult = 0;

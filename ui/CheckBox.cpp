@@ -3,26 +3,29 @@
 namespace kvt {
 
 const TTypeInfo& CheckBoxStateTypeInfo() {
-    static const TTypeInfo t{"TCheckBoxState", tkEnumeration, {"cbUnchecked", "cbChecked", "cbGrayed"}, nullptr};
+    static const TTypeInfo t{
+        "TCheckBoxState", tkEnumeration, {"cbUnchecked", "cbChecked", "cbGrayed"}, nullptr};
     return t;
 }
 
 const TClassInfo& TCheckBox::StaticClassInfo() {
-    static const TClassInfo info("TCheckBox", &TButtonControl::StaticClassInfo(),
-                                 DescribeClass<TCheckBox>([](TClassBuilder<TCheckBox>& c) {
-                                     c.Creatable();
-                                     c.Enum("Alignment", AlignmentTypeInfo(), &TCheckBox::Alignment,
-                                            &TCheckBox::SetAlignment);
-                                     c.Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed);
-                                     c.String("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption);
-                                     c.Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked);
-                                     c.Enum("State", CheckBoxStateTypeInfo(), &TCheckBox::State, &TCheckBox::SetState);
-                                     c.Message(CM_DIALOGCHAR, &TCheckBox::CMDialogChar);
-                                 }));
+    static const TClassInfo info(
+        "TCheckBox", &TButtonControl::StaticClassInfo(),
+        DescribeClass<TCheckBox>([](TClassBuilder<TCheckBox>& c) {
+            c.Creatable();
+            c.Enum("Alignment", AlignmentTypeInfo(), &TCheckBox::Alignment, &TCheckBox::SetAlignment);
+            c.Boolean("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed);
+            c.String("Caption", &TCheckBox::Caption, &TCheckBox::SetCaption);
+            c.Boolean("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked);
+            c.Enum("State", CheckBoxStateTypeInfo(), &TCheckBox::State, &TCheckBox::SetState);
+            c.Message(CM_DIALOGCHAR, &TCheckBox::CMDialogChar);
+        }));
     return info;
 }
 
-TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 97, 17); }
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
+    SetBounds(0, 0, 97, 17);
+}
 
 void TCheckBox::SetState(TCheckBoxState state) {
     if (state == FState) return;
@@ -35,13 +38,21 @@ void TCheckBox::SetState(TCheckBoxState state) {
 
 void TCheckBox::Toggle() {
     switch (FState) {
-        case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
-        case cbChecked: SetState(cbUnchecked); break;
-        case cbGrayed: SetState(cbChecked); break;
+        case cbUnchecked:
+            SetState(FAllowGrayed ? cbGrayed : cbChecked);
+            break;
+        case cbChecked:
+            SetState(cbUnchecked);
+            break;
+        case cbGrayed:
+            SetState(cbChecked);
+            break;
     }
 }
 
-void TCheckBox::Click() { Toggle(); }
+void TCheckBox::Click() {
+    Toggle();
+}
 
 void TCheckBox::KeyUp(int& key, TShiftState shift) {
     if (key == VK_SPACE && shift == 0) {

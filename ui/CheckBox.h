@@ -11,7 +11,7 @@ const TTypeInfo& CheckBoxStateTypeInfo();
 
 class TCheckBox : public TButtonControl {
     KVT_CLASS(TCheckBox)
-public:
+  public:
     explicit TCheckBox(TComponent* owner);
 
     bool Checked() const { return FState == cbChecked; }
@@ -27,11 +27,11 @@ public:
 
     void Click() override;
 
-protected:
+  protected:
     void KeyUp(int& key, TShiftState shift) override;
     void CMDialogChar(TMessage& m);
 
-private:
+  private:
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
     TAlignment FAlignment = taRightJustify;

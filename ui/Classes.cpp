@@ -154,7 +154,8 @@ void TComponent::FreeNotification(TComponent* component) {
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
     if (!component) return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
+                        FFreeNotifies.end());
     auto& theirs = component->FFreeNotifies;
     theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
 }
@@ -169,18 +170,19 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     }
 }
 
-void TComponent::Loaded() { FState &= ~(csLoading | csReading); }
+void TComponent::Loaded() {
+    FState &= ~(csLoading | csReading);
+}
 
 // ---- TStrings ---------------------------------------------------------------------------------
 
 const TClassInfo& TStrings::StaticClassInfo() {
-    static const TClassInfo info("TStrings", &TPersistent::StaticClassInfo(),
-                                 DescribeClass<TStrings>([](TClassBuilder<TStrings>& c) {
-                                     c.String("Text", &TStrings::Text,
-                                              [](TStrings* s, const std::string& v) { s->SetText(v); });
-                                     c.String("CommaText", &TStrings::CommaText,
-                                              [](TStrings* s, const std::string& v) { s->SetCommaText(v); });
-                                 }));
+    static const TClassInfo info(
+        "TStrings", &TPersistent::StaticClassInfo(), DescribeClass<TStrings>([](TClassBuilder<TStrings>& c) {
+            c.String("Text", &TStrings::Text, [](TStrings* s, const std::string& v) { s->SetText(v); });
+            c.String("CommaText", &TStrings::CommaText,
+                     [](TStrings* s, const std::string& v) { s->SetCommaText(v); });
+        }));
     return info;
 }
 
@@ -576,7 +578,8 @@ void TStringList::SetCaseSensitive(bool value) {
 
 void TStringList::Sort() {
     CustomSort([](const TStringList& list, int a, int b) {
-        return list.Compare(list.FItems[static_cast<std::size_t>(a)].Text, list.FItems[static_cast<std::size_t>(b)].Text);
+        return list.Compare(list.FItems[static_cast<std::size_t>(a)].Text,
+                            list.FItems[static_cast<std::size_t>(b)].Text);
     });
 }
 
@@ -601,9 +604,13 @@ const TClassInfo& TCollectionItem::StaticClassInfo() {
     return info;
 }
 
-TCollectionItem::TCollectionItem(TCollection* collection) { SetCollection(collection); }
+TCollectionItem::TCollectionItem(TCollection* collection) {
+    SetCollection(collection);
+}
 
-TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
+TCollectionItem::~TCollectionItem() {
+    SetCollection(nullptr);
+}
 
 void TCollectionItem::SetCollection(TCollection* collection) {
     if (collection == FCollection) return;
@@ -629,9 +636,13 @@ void TCollectionItem::SetIndex(int index) {
     Changed(true);
 }
 
-std::string TCollectionItem::DisplayName() const { return ClassName(); }
+std::string TCollectionItem::DisplayName() const {
+    return ClassName();
+}
 
-TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+TPersistent* TCollectionItem::GetOwner() const {
+    return FCollection;
+}
 
 void TCollectionItem::Changed(bool all) {
     if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(all ? nullptr : this);
@@ -651,7 +662,8 @@ TCollection::~TCollection() {
 }
 
 TCollectionItem* TCollection::Items(int index) const {
-    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FItems[static_cast<std::size_t>(index)];
 }
 
@@ -667,7 +679,9 @@ TCollectionItem* TCollection::Insert(int index) {
     return item;
 }
 
-void TCollection::Delete(int index) { delete Items(index); }
+void TCollection::Delete(int index) {
+    delete Items(index);
+}
 
 void TCollection::Clear() {
     if (FItems.empty()) return;
@@ -682,7 +696,9 @@ TCollectionItem* TCollection::FindItemID(int id) const {
     return nullptr;
 }
 
-void TCollection::BeginUpdate() { ++FUpdateCount; }
+void TCollection::BeginUpdate() {
+    ++FUpdateCount;
+}
 
 void TCollection::EndUpdate() {
     if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
@@ -706,7 +722,9 @@ void TCollection::Assign(const TPersistent* source) {
     TPersistent::Assign(source);
 }
 
-void TCollection::Update(TCollectionItem* item) { OnUpdate(this, item); }
+void TCollection::Update(TCollectionItem* item) {
+    OnUpdate(this, item);
+}
 
 void TCollection::InsertItem(TCollectionItem* item) {
     FItems.push_back(item);

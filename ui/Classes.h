@@ -18,21 +18,21 @@ namespace kvt {
 // A duplicate or invalid component name; a list index out of range. Assigning between unrelated
 // classes throws EConvertError.
 class EComponentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 class EStringListError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 class EListError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class TPersistent : public TObject {
     KVT_CLASS(TPersistent)
-public:
+  public:
     // Copies source's state; the default asks source to AssignTo this and fails with
     // "Cannot assign a <source class> to a <this class>".
     virtual void Assign(const TPersistent* source);
@@ -43,7 +43,7 @@ public:
     void Free();
     virtual void BeforeDestruction() {}
 
-protected:
+  protected:
     virtual void AssignTo(TPersistent* dest) const;
 };
 
@@ -59,7 +59,7 @@ enum TOperation { opInsert, opRemove };
 
 class TComponent : public TPersistent {
     KVT_CLASS(TComponent)
-public:
+  public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
 
@@ -99,11 +99,11 @@ public:
     void Destroying();
     void BeforeDestruction() override;
 
-protected:
+  protected:
     // Frees the owned components, last created first.
     void DestroyComponents();
 
-private:
+  private:
     std::string FName;
     TComponent* FOwner = nullptr;
     int FTag = 0;
@@ -119,7 +119,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStrings : public TPersistent {
     KVT_CLASS(TStrings)
-public:
+  public:
     // ---- primitives a descendant provides ----
     virtual int Count() const = 0;
     virtual std::string Get(int index) const = 0;
@@ -169,11 +169,11 @@ public:
     bool Equals(const TStrings& other) const;
     std::vector<std::string> ToVector() const;
 
-protected:
+  protected:
     virtual void SetUpdateState(bool updating) {}
     void CheckIndex(int index, bool allowEnd = false) const;
 
-private:
+  private:
     std::string DelimitedTextWith(char delimiter) const;
     void SetDelimitedTextWith(std::string_view text, char delimiter);
 
@@ -183,7 +183,7 @@ private:
 
 class TStringList : public TStrings {
     KVT_CLASS(TStringList)
-public:
+  public:
     TStringList() = default;
 
     int Count() const override { return static_cast<int>(FItems.size()); }
@@ -212,12 +212,12 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
 
-protected:
+  protected:
     void SetUpdateState(bool updating) override;
     void Changed();
     void Changing();
 
-private:
+  private:
     struct TItem {
         std::string Text;
         TObject* Object = nullptr;
@@ -235,7 +235,7 @@ class TCollection;
 
 class TCollectionItem : public TPersistent {
     KVT_CLASS(TCollectionItem)
-public:
+  public:
     explicit TCollectionItem(TCollection* collection);
     ~TCollectionItem() override;
 
@@ -247,11 +247,11 @@ public:
     virtual std::string DisplayName() const;
     TPersistent* GetOwner() const override;
 
-protected:
+  protected:
     // Tells the collection that this item changed (all items when all is true).
     void Changed(bool all);
 
-private:
+  private:
     friend class TCollection;
     TCollection* FCollection = nullptr;
     int FID = 0;
@@ -259,7 +259,7 @@ private:
 
 class TCollection : public TPersistent {
     KVT_CLASS(TCollection)
-public:
+  public:
     using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
     // itemClass names the items' class (for their published properties); factory makes one.
     TCollection(const TClassInfo& itemClass, TItemFactory factory, TPersistent* owner = nullptr);
@@ -281,10 +281,10 @@ public:
     // Called after an item changed (nullptr: several or all); a descendant reacts to it.
     TEvent<TCollection*, TCollectionItem*> OnUpdate;
 
-protected:
+  protected:
     virtual void Update(TCollectionItem* item);
 
-private:
+  private:
     friend class TCollectionItem;
     void InsertItem(TCollectionItem* item);
     void RemoveItem(TCollectionItem* item);

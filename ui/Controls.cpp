@@ -26,7 +26,8 @@ std::map<HWND, TWinControl*>& HandleMap() {
 }  // namespace
 
 const TTypeInfo& AlignTypeInfo() {
-    static const TTypeInfo t = EnumType("TAlign", tkEnumeration, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+    static const TTypeInfo t =
+        EnumType("TAlign", tkEnumeration, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
     return t;
 }
 const TTypeInfo& AnchorsTypeInfo() {
@@ -34,7 +35,8 @@ const TTypeInfo& AnchorsTypeInfo() {
     return t;
 }
 const TTypeInfo& AlignmentTypeInfo() {
-    static const TTypeInfo t = EnumType("TAlignment", tkEnumeration, {"taLeftJustify", "taRightJustify", "taCenter"});
+    static const TTypeInfo t =
+        EnumType("TAlignment", tkEnumeration, {"taLeftJustify", "taRightJustify", "taCenter"});
     return t;
 }
 const TTypeInfo& TextLayoutTypeInfo() {
@@ -62,7 +64,8 @@ char32_t GetAccelChar(std::string_view caption) {
         int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
         cp = c & (0x3F >> extra);
         for (int k = 1; k <= extra && i + 1 + static_cast<std::size_t>(k) < caption.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(caption[i + 1 + static_cast<std::size_t>(k)]) & 0x3F);
+            cp =
+                (cp << 6) | (static_cast<unsigned char>(caption[i + 1 + static_cast<std::size_t>(k)]) & 0x3F);
         return cp;
     }
     return 0;
@@ -163,8 +166,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     RequestAlign();
 }
 
-void TControl::SetClientWidth(int v) { SetWidth(v + (FWidth - ClientWidth())); }
-void TControl::SetClientHeight(int v) { SetHeight(v + (FHeight - ClientHeight())); }
+void TControl::SetClientWidth(int v) {
+    SetWidth(v + (FWidth - ClientWidth()));
+}
+void TControl::SetClientHeight(int v) {
+    SetHeight(v + (FHeight - ClientHeight()));
+}
 
 TPoint TControl::ClientToScreen(TPoint p) const {
     TPoint off = ClientOffset();
@@ -267,8 +274,12 @@ void TControl::ParentShowHintChanged() {
     if (FParentShowHint && FParent) FShowHint = FParent->FShowHint;
 }
 
-void TControl::CMParentFontChanged(TMessage&) { ParentFontChanged(); }
-void TControl::CMParentColorChanged(TMessage&) { ParentColorChanged(); }
+void TControl::CMParentFontChanged(TMessage&) {
+    ParentFontChanged();
+}
+void TControl::CMParentColorChanged(TMessage&) {
+    ParentColorChanged();
+}
 
 void TControl::SetText(const std::string& text) {
     if (text == FText) return;
@@ -329,8 +340,12 @@ void TControl::WndProc(TMessage& message) {
     Dispatch(message);
 }
 
-void TControl::Click() { OnClick(this); }
-void TControl::DblClick() { OnDblClick(this); }
+void TControl::Click() {
+    OnClick(this);
+}
+void TControl::DblClick() {
+    OnDblClick(this);
+}
 void TControl::Invalidate() {}
 
 void TControl::BringToFront() {
@@ -349,11 +364,19 @@ void TControl::SendToBack() {
     Invalidate();
 }
 
-TCustomForm* TControl::GetParentForm() const { return kvt::GetParentForm(this); }
+TCustomForm* TControl::GetParentForm() const {
+    return kvt::GetParentForm(this);
+}
 
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) { OnMouseDown(this, button, shift, x, y); }
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) { OnMouseUp(this, button, shift, x, y); }
-void TControl::MouseMove(TShiftState shift, int x, int y) { OnMouseMove(this, shift, x, y); }
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    OnMouseDown(this, button, shift, x, y);
+}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    OnMouseUp(this, button, shift, x, y);
+}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    OnMouseMove(this, shift, x, y);
+}
 
 void TControl::WMLButtonDown(TMessage& m) {
     if (FControlStyle & csCaptureMouse) FClicked = true;
@@ -373,7 +396,8 @@ void TControl::WMLButtonUp(TMessage& m) {
 
 void TControl::WMLButtonDblClk(TMessage& m) {
     if (FControlStyle & csDoubleClicks) DblClick();
-    MouseDown(mbLeft, static_cast<TShiftState>(m.WParam) | ssLeft | ssDouble, LParamX(m.LParam), LParamY(m.LParam));
+    MouseDown(mbLeft, static_cast<TShiftState>(m.WParam) | ssLeft | ssDouble, LParamX(m.LParam),
+              LParamY(m.LParam));
 }
 
 void TControl::WMRButtonDown(TMessage& m) {
@@ -399,29 +423,41 @@ void TControl::ColorChanged() {
     Invalidate();
 }
 
-void TControl::VisibleChanged() { PeerPropertyChanged("Visible"); }
-void TControl::EnabledChanged() { PeerPropertyChanged("Enabled"); }
-void TControl::BoundsChanged() { PeerPropertyChanged("Bounds"); }
-void TControl::Resize() { OnResize(this); }
+void TControl::PeerPropertyChanged(std::string_view name) {
+    if (FParent && FParent->FPeer) FParent->FPeer->ChildChanged(*this, name);
+}
+
+void TControl::VisibleChanged() {
+    PeerPropertyChanged("Visible");
+}
+void TControl::EnabledChanged() {
+    PeerPropertyChanged("Enabled");
+}
+void TControl::BoundsChanged() {
+    PeerPropertyChanged("Bounds");
+}
+void TControl::Resize() {
+    OnResize(this);
+}
 
 // ---- TWinControl ------------------------------------------------------------------------------
 
 const TClassInfo& TWinControl::StaticClassInfo() {
-    static const TClassInfo info(
-        "TWinControl", &TControl::StaticClassInfo(), DescribeClass<TWinControl>([](TClassBuilder<TWinControl>& c) {
-            c.String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
-            c.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
-            c.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
-            c.Event("OnEnter", "TNotifyEvent", &TWinControl::OnEnter);
-            c.Event("OnExit", "TNotifyEvent", &TWinControl::OnExit);
-            c.Event("OnKeyDown", "TKeyEvent", &TWinControl::OnKeyDown);
-            c.Event("OnKeyPress", "TKeyPressEvent", &TWinControl::OnKeyPress);
-            c.Event("OnKeyUp", "TKeyEvent", &TWinControl::OnKeyUp);
-            c.Message(CM_DIALOGKEY, &TWinControl::CMDialogKey);
-            c.Message(CM_DIALOGCHAR, &TWinControl::CMDialogChar);
-            c.Message(CM_ENTER, &TWinControl::CMEnter);
-            c.Message(CM_EXIT, &TWinControl::CMExit);
-        }));
+    static const TClassInfo info("TWinControl", &TControl::StaticClassInfo(),
+                                 DescribeClass<TWinControl>([](TClassBuilder<TWinControl>& c) {
+                                     c.String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
+                                     c.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+                                     c.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);
+                                     c.Event("OnEnter", "TNotifyEvent", &TWinControl::OnEnter);
+                                     c.Event("OnExit", "TNotifyEvent", &TWinControl::OnExit);
+                                     c.Event("OnKeyDown", "TKeyEvent", &TWinControl::OnKeyDown);
+                                     c.Event("OnKeyPress", "TKeyPressEvent", &TWinControl::OnKeyPress);
+                                     c.Event("OnKeyUp", "TKeyEvent", &TWinControl::OnKeyUp);
+                                     c.Message(CM_DIALOGKEY, &TWinControl::CMDialogKey);
+                                     c.Message(CM_DIALOGCHAR, &TWinControl::CMDialogChar);
+                                     c.Message(CM_ENTER, &TWinControl::CMEnter);
+                                     c.Message(CM_EXIT, &TWinControl::CMExit);
+                                 }));
     return info;
 }
 
@@ -456,6 +492,7 @@ void TWinControl::InsertControl(TControl* control) {
         auto* w = static_cast<TWinControl*>(control);
         if (w->FPeer) w->FPeer->ParentChanged();
     }
+    if (FPeer) FPeer->ChildInserted(*control);
     Realign();
 }
 
@@ -472,6 +509,7 @@ void TWinControl::RemoveControl(TControl* control) {
         }
         RemoveTabControl(w);
     }
+    if (FPeer) FPeer->ChildRemoved(*control);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     Realign();
@@ -483,7 +521,9 @@ bool TWinControl::ContainsControl(const TControl* control) const {
     return false;
 }
 
-void TWinControl::InsertTabControl(TWinControl* control) { FTabList.push_back(control); }
+void TWinControl::InsertTabControl(TWinControl* control) {
+    FTabList.push_back(control);
+}
 
 void TWinControl::RemoveTabControl(TWinControl* control) {
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
@@ -513,8 +553,9 @@ void TWinControl::ApplyPendingTabOrder() {
     std::vector<TWinControl*> pending;
     for (TWinControl* w : FTabList)
         if (w->FPendingTabOrder >= 0) pending.push_back(w);
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->FPendingTabOrder < b->FPendingTabOrder; });
+    std::stable_sort(pending.begin(), pending.end(), [](const TWinControl* a, const TWinControl* b) {
+        return a->FPendingTabOrder < b->FPendingTabOrder;
+    });
     for (TWinControl* w : pending) {
         int order = w->FPendingTabOrder;
         w->FPendingTabOrder = -1;
@@ -522,7 +563,9 @@ void TWinControl::ApplyPendingTabOrder() {
     }
 }
 
-std::vector<TWinControl*> TWinControl::TabOrderChildren() const { return FTabList; }
+std::vector<TWinControl*> TWinControl::TabOrderChildren() const {
+    return FTabList;
+}
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
     for (TWinControl* w : FTabList) {
@@ -676,7 +719,8 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bo
     do {
         i = forward ? (i + 1) % n : (i + n - 1) % n;
         TWinControl* c = list[static_cast<std::size_t>(i)];
-        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this)) return c;
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && (!checkParent || c->Parent() == this))
+            return c;
     } while (i != start);
     return nullptr;
 }
@@ -707,13 +751,25 @@ bool TWinControl::DoKeyUp(int& key, TShiftState shift) {
     return key == 0;
 }
 
-void TWinControl::DoEnter() { OnEnter(this); }
-void TWinControl::DoExit() { OnExit(this); }
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::DoEnter() {
+    OnEnter(this);
+}
+void TWinControl::DoExit() {
+    OnExit(this);
+}
+void TWinControl::CMEnter(TMessage&) {
+    DoEnter();
+}
+void TWinControl::CMExit(TMessage&) {
+    DoExit();
+}
 
-void TWinControl::CMDialogKey(TMessage& m) { Broadcast(m); }
-void TWinControl::CMDialogChar(TMessage& m) { Broadcast(m); }
+void TWinControl::CMDialogKey(TMessage& m) {
+    Broadcast(m);
+}
+void TWinControl::CMDialogChar(TMessage& m) {
+    Broadcast(m);
+}
 
 void TWinControl::TextChanged() {
     if (FPeer) FPeer->SetText(Text());
@@ -732,8 +788,8 @@ void TWinControl::VisibleChanged() {
     if (FPeer) FPeer->SetVisible(Visible());
     // A control that disappears cannot keep the focus.
     if (!Visible()) {
-        if (TCustomForm* form = GetParentForm(); form && form != this && form->ActiveControl() &&
-                                                 ContainsControl(form->ActiveControl()))
+        if (TCustomForm* form = GetParentForm();
+            form && form != this && form->ActiveControl() && ContainsControl(form->ActiveControl()))
             form->SetFocusState(nullptr, form->FocusedControl() && ContainsControl(form->FocusedControl())
                                              ? Parent()
                                              : form->FocusedControl());
@@ -748,8 +804,12 @@ void TWinControl::BoundsChanged() {
 void TWinControl::PeerPropertyChanged(std::string_view name) {
     if (FPeer) FPeer->PropertyChanged(name);
 }
-void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
-void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
+void TWinControl::ParentFontChanged() {
+    TControl::ParentFontChanged();
+}
+void TWinControl::ParentColorChanged() {
+    TControl::ParentColorChanged();
+}
 void TWinControl::ParentShowHintChanged() {
     TControl::ParentShowHintChanged();
     for (TControl* c : FControls)

@@ -22,7 +22,7 @@ class TWinControl;
 
 // An operation that the object's state does not allow ("Cannot focus a disabled or invisible window").
 class EInvalidOperation : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -50,7 +50,7 @@ using TControlStyle = unsigned;
 
 class TControl : public TComponent {
     KVT_CLASS(TControl)
-public:
+  public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
 
@@ -157,7 +157,7 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
 
-protected:
+  protected:
     virtual void TextChanged() {}
     virtual void FontChanged();
     virtual void ColorChanged();
@@ -165,8 +165,9 @@ protected:
     virtual void EnabledChanged();
     virtual void BoundsChanged();
     virtual void Resize();
-    // Notifies this control's peer (if any) that a property changed.
-    virtual void PeerPropertyChanged(std::string_view name) {}
+    // Notifies this control's peer (if any) that a property changed; a control without a peer
+    // of its own notifies its parent's.
+    virtual void PeerPropertyChanged(std::string_view name);
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();
     virtual void ParentShowHintChanged();
@@ -189,7 +190,7 @@ protected:
     int FWidth = 0;
     int FHeight = 0;
 
-private:
+  private:
     friend class TWinControl;
     void FontChangedHandler(TObject* sender);
 
@@ -215,7 +216,7 @@ private:
 
 class TWinControl : public TControl {
     KVT_CLASS(TWinControl)
-public:
+  public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
@@ -265,7 +266,8 @@ public:
     // Sends a message to every child (stopping when one sets a result).
     void Broadcast(TMessage& message);
     // The next control in tab order within this container after current (wrapping round).
-    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop, bool checkParent) const;
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop,
+                                 bool checkParent) const;
     void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
 
     TNotifyEvent OnEnter;
@@ -287,7 +289,7 @@ public:
 
     void Loaded() override;
 
-protected:
+  protected:
     // The control's own reaction to keys after the events, with key still unconsumed.
     virtual void KeyDown(int& key, TShiftState shift) {}
     virtual void KeyPress(char32_t& key) {}
@@ -308,7 +310,7 @@ protected:
     void CMEnter(TMessage& m);
     void CMExit(TMessage& m);
 
-private:
+  private:
     friend class TControl;
     void InsertTabControl(TWinControl* control);
     void RemoveTabControl(TWinControl* control);
@@ -336,7 +338,7 @@ std::string StripAccelChars(std::string_view caption);
 
 class TGraphicControl : public TControl {
     KVT_CLASS(TGraphicControl)
-public:
+  public:
     explicit TGraphicControl(TComponent* owner);
     ~TGraphicControl() override;
     // The canvas a backend paints on; nullptr until the backend supplies one.
@@ -344,20 +346,20 @@ public:
     void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
     virtual void Paint() {}
 
-private:
+  private:
     TCanvas* FCanvas = nullptr;
 };
 
 class TCustomControl : public TWinControl {
     KVT_CLASS(TCustomControl)
-public:
+  public:
     explicit TCustomControl(TComponent* owner);
     ~TCustomControl() override;
     TCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
     virtual void Paint() {}
 
-private:
+  private:
     TCanvas* FCanvas = nullptr;
 };
 

@@ -9,33 +9,49 @@
 namespace kvt {
 
 namespace {
-constexpr TMsgDlgBtn kButtons[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
+constexpr TMsgDlgBtn kButtons[] = {mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
                                    mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
 
 const char* ButtonCaption(TMsgDlgBtn b) {
     switch (b) {
-        case mbYes: return "&Yes";
-        case mbNo: return "&No";
-        case mbOK: return "OK";
-        case mbCancel: return "Cancel";
-        case mbAbort: return "&Abort";
-        case mbRetry: return "&Retry";
-        case mbIgnore: return "&Ignore";
-        case mbAll: return "&All";
-        case mbNoToAll: return "N&o to All";
-        case mbYesToAll: return "Yes to &All";
-        case mbHelp: return "&Help";
+        case mbYes:
+            return "&Yes";
+        case mbNo:
+            return "&No";
+        case mbOK:
+            return "OK";
+        case mbCancel:
+            return "Cancel";
+        case mbAbort:
+            return "&Abort";
+        case mbRetry:
+            return "&Retry";
+        case mbIgnore:
+            return "&Ignore";
+        case mbAll:
+            return "&All";
+        case mbNoToAll:
+            return "N&o to All";
+        case mbYesToAll:
+            return "Yes to &All";
+        case mbHelp:
+            return "&Help";
     }
     return "";
 }
 
 const char* DialogCaption(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return "Warning";
-        case mtError: return "Error";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Confirm";
-        case mtCustom: break;
+        case mtWarning:
+            return "Warning";
+        case mtError:
+            return "Error";
+        case mtInformation:
+            return "Information";
+        case mtConfirmation:
+            return "Confirm";
+        case mtCustom:
+            break;
     }
     return nullptr;
 }
@@ -55,34 +71,56 @@ constexpr int kIconSize = 32;
 
 TModalResult ModalResultOf(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
-        case mbAbort: return mrAbort;
-        case mbRetry: return mrRetry;
-        case mbIgnore: return mrIgnore;
-        case mbAll: return mrAll;
-        case mbNoToAll: return mrNoToAll;
-        case mbYesToAll: return mrYesToAll;
-        case mbHelp: return mrNone;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        case mbHelp:
+            return mrNone;
     }
     return mrNone;
 }
 
 const char* ButtonName(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return "Yes";
-        case mbNo: return "No";
-        case mbOK: return "OK";
-        case mbCancel: return "Cancel";
-        case mbAbort: return "Abort";
-        case mbRetry: return "Retry";
-        case mbIgnore: return "Ignore";
-        case mbAll: return "All";
-        case mbNoToAll: return "NoToAll";
-        case mbYesToAll: return "YesToAll";
-        case mbHelp: return "Help";
+        case mbYes:
+            return "Yes";
+        case mbNo:
+            return "No";
+        case mbOK:
+            return "OK";
+        case mbCancel:
+            return "Cancel";
+        case mbAbort:
+            return "Abort";
+        case mbRetry:
+            return "Retry";
+        case mbIgnore:
+            return "Ignore";
+        case mbAll:
+            return "All";
+        case mbNoToAll:
+            return "NoToAll";
+        case mbYesToAll:
+            return "YesToAll";
+        case mbHelp:
+            return "Help";
     }
     return "";
 }
@@ -136,7 +174,9 @@ void SetMessageDialogDefault(TForm& dialog, TMsgDlgBtn button) {
         dialog.SetActiveControl(static_cast<TButton*>(c));
 }
 
-bool IsMessageDialog(const TCustomForm& form) { return form.IsMessageDialogForm(); }
+bool IsMessageDialog(const TCustomForm& form) {
+    return form.IsMessageDialogForm();
+}
 
 TForm* CreateMessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     if ((buttons & ((1u << (mbHelp + 1)) - 1)) == 0) buttons = MsgDlgBtn(mbOK);
@@ -201,6 +241,8 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     }
 }
 
-void ShowMessage(const std::string& text) { MessageDlg(text, mtCustom, MsgDlgBtn(mbOK)); }
+void ShowMessage(const std::string& text) {
+    MessageDlg(text, mtCustom, MsgDlgBtn(mbOK));
+}
 
 }  // namespace kvt

@@ -11,12 +11,27 @@
 namespace kvt {
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+    mbYes,
+    mbNo,
+    mbOK,
+    mbCancel,
+    mbAbort,
+    mbRetry,
+    mbIgnore,
+    mbAll,
+    mbNoToAll,
+    mbYesToAll,
+    mbHelp
+};
 using TMsgDlgButtons = unsigned;  // bit n = TMsgDlgBtn n
-inline constexpr TMsgDlgButtons MsgDlgBtn(TMsgDlgBtn b) { return 1u << b; }
+inline constexpr TMsgDlgButtons MsgDlgBtn(TMsgDlgBtn b) {
+    return 1u << b;
+}
 inline constexpr TMsgDlgButtons mbYesNoCancel = MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo) | MsgDlgBtn(mbCancel);
 inline constexpr TMsgDlgButtons mbOKCancel = MsgDlgBtn(mbOK) | MsgDlgBtn(mbCancel);
-inline constexpr TMsgDlgButtons mbAbortRetryIgnore = MsgDlgBtn(mbAbort) | MsgDlgBtn(mbRetry) | MsgDlgBtn(mbIgnore);
+inline constexpr TMsgDlgButtons mbAbortRetryIgnore =
+    MsgDlgBtn(mbAbort) | MsgDlgBtn(mbRetry) | MsgDlgBtn(mbIgnore);
 inline constexpr TMsgDlgButtons mbYesNo = MsgDlgBtn(mbYes) | MsgDlgBtn(mbNo);
 
 // The modal result of each button.
@@ -30,7 +45,7 @@ class TButton;
 // The form of a message dialog. Headless and without a modal driver it answers its default button.
 class TMessageForm : public TForm {
     KVT_CLASS(TMessageForm)
-public:
+  public:
     explicit TMessageForm(TComponent* owner);
     TModalResult DefaultModalAnswer() const override;
     bool IsMessageDialogForm() const override { return true; }

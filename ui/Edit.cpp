@@ -8,7 +8,8 @@
 namespace kvt {
 
 const TTypeInfo& EditCharCaseTypeInfo() {
-    static const TTypeInfo t{"TEditCharCase", tkEnumeration, {"ecNormal", "ecUpperCase", "ecLowerCase"}, nullptr};
+    static const TTypeInfo t{
+        "TEditCharCase", tkEnumeration, {"ecNormal", "ecUpperCase", "ecLowerCase"}, nullptr};
     return t;
 }
 
@@ -30,9 +31,12 @@ TCustomEdit::~TCustomEdit() = default;
 
 std::string TCustomEdit::ApplyCase(const std::string& s) const {
     switch (FCharCase) {
-        case ecUpperCase: return UpperCase(s);
-        case ecLowerCase: return LowerCase(s);
-        case ecNormal: break;
+        case ecUpperCase:
+            return UpperCase(s);
+        case ecLowerCase:
+            return LowerCase(s);
+        case ecNormal:
+            break;
     }
     return s;
 }
@@ -53,7 +57,9 @@ void TCustomEdit::Change() {
     if (!IsLoading()) OnChange(this);
 }
 
-void TCustomEdit::SetMaxLength(int value) { FMaxLength = value < 0 ? 0 : value; }
+void TCustomEdit::SetMaxLength(int value) {
+    FMaxLength = value < 0 ? 0 : value;
+}
 
 void TCustomEdit::SetPasswordChar(char32_t c) {
     if (c == FPasswordChar) return;
@@ -67,7 +73,9 @@ void TCustomEdit::SetCharCase(TEditCharCase c) {
     SetText(Text());
 }
 
-int TCustomEdit::CharCount() const { return static_cast<int>(Utf8ToChars(Text()).size()); }
+int TCustomEdit::CharCount() const {
+    return static_cast<int>(Utf8ToChars(Text()).size());
+}
 
 void TCustomEdit::SetSelStart(int pos) {
     int n = CharCount();
@@ -97,7 +105,9 @@ void TCustomEdit::ClearSelection() {
     if (FSelLength > 0) ReplaceSelection("", false);
 }
 
-void TCustomEdit::SetSelText(const std::string& text) { ReplaceSelection(ApplyCase(text), false); }
+void TCustomEdit::SetSelText(const std::string& text) {
+    ReplaceSelection(ApplyCase(text), false);
+}
 
 void TCustomEdit::ReplaceSelection(const std::string& text, bool typed) {
     std::u32string chars = Utf8ToChars(Text());
@@ -146,10 +156,18 @@ void TCustomEdit::KeyDown(int& key, TShiftState shift) {
         }
     };
     switch (key) {
-        case VK_LEFT: move((FSelLength > 0 && !(shift & ssShift)) ? FSelStart : caret - 1); break;
-        case VK_RIGHT: move(caret + 1); break;
-        case VK_HOME: move(0); break;
-        case VK_END: move(n); break;
+        case VK_LEFT:
+            move((FSelLength > 0 && !(shift & ssShift)) ? FSelStart : caret - 1);
+            break;
+        case VK_RIGHT:
+            move(caret + 1);
+            break;
+        case VK_HOME:
+            move(0);
+            break;
+        case VK_END:
+            move(n);
+            break;
         case VK_DELETE:
             if (FReadOnly) break;
             if (FSelLength == 0 && FSelStart < n) FSelLength = 1;
@@ -158,7 +176,8 @@ void TCustomEdit::KeyDown(int& key, TShiftState shift) {
                 FModified = true;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

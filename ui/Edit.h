@@ -12,7 +12,7 @@ enum TBorderStyle { bsNoneBorder, bsSingleBorder };
 
 class TCustomEdit : public TWinControl {
     KVT_CLASS(TCustomEdit)
-public:
+  public:
     explicit TCustomEdit(TComponent* owner);
     ~TCustomEdit() override;
 
@@ -50,7 +50,7 @@ public:
 
     bool WantsChars() const override { return true; }
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void TextChanged() override;
@@ -59,7 +59,7 @@ protected:
     // Whether text may replace the selection (a masked edit refuses characters its mask does not take).
     virtual bool AcceptInsert(const std::string& text) const { return true; }
 
-private:
+  private:
     std::string ApplyCase(const std::string& s) const;
     void ReplaceSelection(const std::string& text, bool typed);
 
@@ -76,7 +76,7 @@ private:
 
 class TEdit : public TCustomEdit {
     KVT_CLASS(TEdit)
-public:
+  public:
     explicit TEdit(TComponent* owner);
 };
 

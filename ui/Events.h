@@ -56,7 +56,7 @@ TMethodIdentity MemberIdentity(const void* object, M method) {
 // A handler taking Args. Calling an empty handler does nothing (and returns nothing).
 template <class... Args>
 class TEvent {
-public:
+  public:
     using TFunction = std::function<void(Args...)>;
 
     TEvent() = default;
@@ -84,7 +84,7 @@ public:
     bool operator==(const TEvent& other) const { return FIdentity == other.FIdentity; }
     bool operator==(std::nullptr_t) const { return !FFunction; }
 
-private:
+  private:
     TFunction FFunction;
     TMethodIdentity FIdentity;
 };
@@ -101,7 +101,7 @@ TEvent<Args...> MakeEvent(T* object, R (C::*method)(Args...)) {
 // A handler of any event type, as the published-property routines pass it around: its identity
 // (code and object) plus the typed handler itself.
 class TMethod {
-public:
+  public:
     TMethod() = default;
     template <class... Args>
     TMethod(const TEvent<Args...>& event) : FIdentity(event.Identity()) {
@@ -121,7 +121,7 @@ public:
 
     bool operator==(const TMethod& other) const { return FIdentity == other.FIdentity; }
 
-private:
+  private:
     std::any FEvent;
     TMethodIdentity FIdentity;
 };

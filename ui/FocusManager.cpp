@@ -54,7 +54,9 @@ bool TFocusManager::MoveFocus(TCustomForm& form, TWinControl* target) {
 }
 
 namespace {
-TCustomForm* FormOf(TWinControl& target) { return GetParentForm(&target); }
+TCustomForm* FormOf(TWinControl& target) {
+    return GetParentForm(&target);
+}
 
 // Handles a key down that no handler consumed: navigation and the buttons' dialog keys.
 bool DialogKey(TWinControl& target, int key, TShiftState shift) {
@@ -88,7 +90,8 @@ bool TFocusManager::KeyDown(TWinControl& target, int key, TShiftState shift) {
         if (form->DoKeyDown(key, shift)) return true;
     }
     if (target.DoKeyDown(key, shift)) return true;
-    if ((shift & ssAlt) && key >= '0' && key <= 'Z' && form) return HandleAccelerator(*form, static_cast<char32_t>(key));
+    if ((shift & ssAlt) && key >= '0' && key <= 'Z' && form)
+        return HandleAccelerator(*form, static_cast<char32_t>(key));
     return DialogKey(target, key, shift);
 }
 

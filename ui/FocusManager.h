@@ -24,7 +24,7 @@ class TCustomForm;
 class TWinControl;
 
 class TFocusManager {
-public:
+  public:
     // Returns false when a handler stopped the move (the focus went elsewhere).
     static bool MoveFocus(TCustomForm& form, TWinControl* target);
 

@@ -42,12 +42,18 @@ struct TToken {
 };
 
 class TLexer {
-public:
-    TLexer(std::string_view text, std::string resource) : FText(text), FResource(std::move(resource)) { Next(); }
+  public:
+    TLexer(std::string_view text, std::string resource) : FText(text), FResource(std::move(resource)) {
+        Next();
+    }
 
     const TToken& Current() const { return FToken; }
-    [[noreturn]] void Fail(const std::string& reason) const { throw EFormResourceError(FResource, FToken.Line, reason); }
-    [[noreturn]] void FailAt(int line, const std::string& reason) const { throw EFormResourceError(FResource, line, reason); }
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw EFormResourceError(FResource, FToken.Line, reason);
+    }
+    [[noreturn]] void FailAt(int line, const std::string& reason) const {
+        throw EFormResourceError(FResource, line, reason);
+    }
 
     void Next() {
         SkipBlanks();
@@ -57,7 +63,8 @@ public:
         char c = FText[FPos];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t start = FPos;
-            while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_'))
+            while (FPos < FText.size() &&
+                   (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_'))
                 ++FPos;
             FToken.Kind = tokIdent;
             FToken.Text = std::string(FText.substr(start, FPos - start));
@@ -79,7 +86,9 @@ public:
     }
 
     bool IsSymbol(char c) const { return FToken.Kind == tokSymbol && FToken.Text[0] == c; }
-    bool IsIdent(std::string_view word) const { return FToken.Kind == tokIdent && SameText(FToken.Text, word); }
+    bool IsIdent(std::string_view word) const {
+        return FToken.Kind == tokIdent && SameText(FToken.Text, word);
+    }
     void Expect(char c) {
         if (!IsSymbol(c)) Fail(std::string("'") + c + "' expected but " + Describe() + " found");
         Next();
@@ -92,17 +101,22 @@ public:
     }
     std::string Describe() const {
         switch (FToken.Kind) {
-            case tokEnd: return "end of resource";
-            case tokIdent: return "'" + FToken.Text + "'";
+            case tokEnd:
+                return "end of resource";
+            case tokIdent:
+                return "'" + FToken.Text + "'";
             case tokInt:
-            case tokFloat: return "number";
-            case tokString: return "string";
-            case tokSymbol: return "'" + FToken.Text + "'";
+            case tokFloat:
+                return "number";
+            case tokString:
+                return "string";
+            case tokSymbol:
+                return "'" + FToken.Text + "'";
         }
         return "token";
     }
 
-private:
+  private:
     void SkipBlanks() {
         while (FPos < FText.size()) {
             char c = FText[FPos];
@@ -129,8 +143,9 @@ private:
             std::uint64_t v = 0;
             while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos]))) {
                 char h = FText[FPos++];
-                v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(h)) ? h - '0'
-                                                                                               : (h | 0x20) - 'a' + 10);
+                v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(h))
+                                                            ? h - '0'
+                                                            : (h | 0x20) - 'a' + 10);
                 if (FPos - digits > 16) Fail("Hexadecimal number too long");
             }
             if (FPos == digits) Fail("Invalid number");
@@ -146,7 +161,8 @@ private:
             char d = FText[FPos];
             if (std::isdigit(static_cast<unsigned char>(d))) {
                 ++FPos;
-            } else if (d == '.' && FPos + 1 < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos + 1]))) {
+            } else if (d == '.' && FPos + 1 < FText.size() &&
+                       std::isdigit(static_cast<unsigned char>(FText[FPos + 1]))) {
                 isFloat = true;
                 ++FPos;
             } else if ((d == 'e' || d == 'E') && FPos + 1 < FText.size()) {
@@ -239,10 +255,10 @@ struct TValue {
     enum TKind { vInt, vFloat, vString, vIdent, vSet, vList, vCollection } Kind = vInt;
     std::int64_t Int = 0;
     double Float = 0;
-    std::string Text;                 // string, identifier (may be dotted)
-    std::vector<std::string> Names;   // set members
-    std::vector<TValue> List;         // list items
-    std::vector<TItem> Items;         // collection items
+    std::string Text;                // string, identifier (may be dotted)
+    std::vector<std::string> Names;  // set members
+    std::vector<TValue> List;        // list items
+    std::vector<TItem> Items;        // collection items
     int Line = 0;
 };
 
@@ -260,7 +276,7 @@ struct TFixup {
 };
 
 class TReader {
-public:
+  public:
     TReader(TComponent& root, std::string_view text, std::string_view name)
         : FRoot(root), FLex(text, std::string(name)), FName(name) {}
 
@@ -280,11 +296,14 @@ public:
                 bool matches = false;
                 for (const TClassInfo* c = &FRoot.ClassInfo(); c; c = c->Parent())
                     if (SameText(c->Name(), cls)) matches = true;
-                if (!matches) FLex.FailAt(line, "Resource is for class " + cls + ", not " + FRoot.ClassName());
+                if (!matches)
+                    FLex.FailAt(line, "Resource is for class " + cls + ", not " + FRoot.ClassName());
             }
-            if (FRoot.Name().empty() || !SameText(FRoot.Name(), name)) SetName(FRoot, name, FLex.Current().Line);
+            if (FRoot.Name().empty() || !SameText(FRoot.Name(), name))
+                SetName(FRoot, name, FLex.Current().Line);
             ReadBody(FRoot, inherited);
-            if (FLex.Current().Kind != tokEnd) FLex.Fail("End of resource expected but " + FLex.Describe() + " found");
+            if (FLex.Current().Kind != tokEnd)
+                FLex.Fail("End of resource expected but " + FLex.Describe() + " found");
             ResolveFixups();
             for (TComponent* c : FLoaded)
                 if (c->Is<TWinControl>()) static_cast<TWinControl*>(c)->ApplyPendingTabOrder();
@@ -296,7 +315,7 @@ public:
         for (TComponent* c : FLoaded) c->Loaded();
     }
 
-private:
+  private:
     void SetName(TComponent& c, const std::string& name, int line) {
         try {
             c.SetName(name);
@@ -337,11 +356,11 @@ private:
             component = FRoot.FindComponent(name);
             if (!component) FLex.FailAt(line, "Ancestor component " + name + " not found");
             if (!className.empty() && !SameText(component->ClassName(), className))
-                FLex.FailAt(line, "Component " + name + " is a " + component->ClassName() + ", not " + className);
+                FLex.FailAt(line,
+                            "Component " + name + " is a " + component->ClassName() + ", not " + className);
         } else {
             if (className.empty()) FLex.FailAt(line, "Class name expected for " + name);
-            if (FRoot.FindComponent(name))
-                FLex.FailAt(line, "A component named " + name + " already exists");
+            if (FRoot.FindComponent(name)) FLex.FailAt(line, "A component named " + name + " already exists");
             const TClassInfo* cls = FindClass(className);
             if (!cls) FLex.FailAt(line, "Class " + className + " not found");
             if (!cls->CanCreate()) FLex.FailAt(line, "Class " + className + " cannot be created");
@@ -354,7 +373,7 @@ private:
             SetName(*component, name, line);
             if (component->Is<TControl>()) {
                 // Controls sit on the nearest enclosing windowed control.
-                TWinControl* host = parent.Is<TWinControl>() ? static_cast<TWinControl*>(&parent)
+                TWinControl* host = parent.Is<TWinControl>()  ? static_cast<TWinControl*>(&parent)
                                     : FRoot.Is<TWinControl>() ? static_cast<TWinControl*>(&FRoot)
                                                               : nullptr;
                 if (host) {
@@ -456,7 +475,8 @@ private:
             v.Kind = TValue::vCollection;
             FLex.Next();
             while (!FLex.IsSymbol('>')) {
-                if (!FLex.IsIdent("item")) FLex.Fail("'item' or '>' expected but " + FLex.Describe() + " found");
+                if (!FLex.IsIdent("item"))
+                    FLex.Fail("'item' or '>' expected but " + FLex.Describe() + " found");
                 FLex.Next();
                 TItem item;
                 while (!FLex.IsIdent("end")) {
@@ -585,16 +605,23 @@ private:
                 return;
             case tkVariant:
                 switch (v.Kind) {
-                    case TValue::vInt: prop.SetVariant(&target, Variant(v.Int)); return;
-                    case TValue::vFloat: prop.SetVariant(&target, Variant(v.Float)); return;
-                    case TValue::vString: prop.SetVariant(&target, Variant(v.Text)); return;
+                    case TValue::vInt:
+                        prop.SetVariant(&target, Variant(v.Int));
+                        return;
+                    case TValue::vFloat:
+                        prop.SetVariant(&target, Variant(v.Float));
+                        return;
+                    case TValue::vString:
+                        prop.SetVariant(&target, Variant(v.Text));
+                        return;
                     case TValue::vIdent:
                         if (SameText(v.Text, "True") || SameText(v.Text, "False")) {
                             prop.SetVariant(&target, Variant(SameText(v.Text, "True")));
                             return;
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 bad("A value");
                 return;
@@ -627,7 +654,8 @@ private:
                 }
                 TObject* obj = prop.GetObject(&target);
                 if (v.Kind == TValue::vCollection) {
-                    if (!obj || !obj->Is<TCollection>()) FLex.FailAt(v.Line, "Property " + prop.Name + " is no collection");
+                    if (!obj || !obj->Is<TCollection>())
+                        FLex.FailAt(v.Line, "Property " + prop.Name + " is no collection");
                     ReadCollection(*static_cast<TCollection*>(obj), v);
                     return;
                 }
@@ -681,7 +709,9 @@ private:
 
 }  // namespace
 
-void RegisterFormResource(const std::string& name, std::string text) { Resources()[name] = std::move(text); }
+void RegisterFormResource(const std::string& name, std::string text) {
+    Resources()[name] = std::move(text);
+}
 
 const std::string* FindFormResource(std::string_view name) {
     auto& resources = Resources();
@@ -713,7 +743,8 @@ void ReadComponentResource(TComponent& root, std::string_view text, std::string_
     reader.Read();
 }
 
-TComponent* CreateComponentFromResource(std::string_view text, std::string_view resourceName, TComponent* owner) {
+TComponent* CreateComponentFromResource(std::string_view text, std::string_view resourceName,
+                                        TComponent* owner) {
     TLexer lex(text, std::string(resourceName));
     if (!lex.IsIdent("object")) lex.Fail("'object' expected but " + lex.Describe() + " found");
     lex.Next();

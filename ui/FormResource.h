@@ -24,13 +24,13 @@ namespace kvt {
 class TComponent;
 
 class EFormResourceError : public std::runtime_error {
-public:
+  public:
     EFormResourceError(std::string resource, int line, std::string reason);
     const std::string& Resource() const { return FResource; }
     int Line() const { return FLine; }
     const std::string& Reason() const { return FReason; }
 
-private:
+  private:
     std::string FResource;
     int FLine;
     std::string FReason;
@@ -51,6 +51,7 @@ void ReadComponentResource(TComponent& root, std::string_view text, std::string_
 bool IsInheritedResource(std::string_view text);
 
 // Reads a free-standing resource into a new component of the named class (owned by owner).
-TComponent* CreateComponentFromResource(std::string_view text, std::string_view resourceName, TComponent* owner);
+TComponent* CreateComponentFromResource(std::string_view text, std::string_view resourceName,
+                                        TComponent* owner);
 
 }  // namespace kvt

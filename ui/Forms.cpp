@@ -20,12 +20,14 @@ TTypeInfo EnumType(const char* name, TTypeKind kind, std::vector<std::string> na
 }  // namespace
 
 const TTypeInfo& FormBorderStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TFormBorderStyle", tkEnumeration,
-                                        {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+    static const TTypeInfo t =
+        EnumType("TFormBorderStyle", tkEnumeration,
+                 {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
     return t;
 }
 const TTypeInfo& BorderIconsTypeInfo() {
-    static const TTypeInfo t = EnumType("TBorderIcons", tkSet, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+    static const TTypeInfo t =
+        EnumType("TBorderIcons", tkSet, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
     return t;
 }
 const TTypeInfo& PositionTypeInfo() {
@@ -36,29 +38,37 @@ const TTypeInfo& PositionTypeInfo() {
     return t;
 }
 const TTypeInfo& FormStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TFormStyle", tkEnumeration, {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+    static const TTypeInfo t =
+        EnumType("TFormStyle", tkEnumeration, {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
     return t;
 }
 const TTypeInfo& WindowStateTypeInfo() {
-    static const TTypeInfo t = EnumType("TWindowState", tkEnumeration, {"wsNormal", "wsMinimized", "wsMaximized"});
+    static const TTypeInfo t =
+        EnumType("TWindowState", tkEnumeration, {"wsNormal", "wsMinimized", "wsMaximized"});
     return t;
 }
 
 int FormBorderWidth(TFormBorderStyle style) {
     switch (style) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsSizeable:
-        case bsSizeToolWin: return 4;
-        default: return 3;
+        case bsSizeToolWin:
+            return 4;
+        default:
+            return 3;
     }
 }
 
 int FormCaptionHeight(TFormBorderStyle style) {
     switch (style) {
-        case bsNone: return 0;
+        case bsNone:
+            return 0;
         case bsToolWindow:
-        case bsSizeToolWin: return 15;
-        default: return 19;
+        case bsSizeToolWin:
+            return 15;
+        default:
+            return 19;
     }
 }
 
@@ -73,10 +83,13 @@ TCustomForm* GetParentForm(const TControl* control) {
 
 const TClassInfo& TCustomForm::StaticClassInfo() {
     static const TClassInfo info(
-        "TCustomForm", &TWinControl::StaticClassInfo(), DescribeClass<TCustomForm>([](TClassBuilder<TCustomForm>& c) {
+        "TCustomForm", &TWinControl::StaticClassInfo(),
+        DescribeClass<TCustomForm>([](TClassBuilder<TCustomForm>& c) {
             c.Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
-            c.Set("BorderIcons", BorderIconsTypeInfo(), &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons);
-            c.Enum("BorderStyle", FormBorderStyleTypeInfo(), &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle);
+            c.Set("BorderIcons", BorderIconsTypeInfo(), &TCustomForm::BorderIcons,
+                  &TCustomForm::SetBorderIcons);
+            c.Enum("BorderStyle", FormBorderStyleTypeInfo(), &TCustomForm::BorderStyle,
+                   &TCustomForm::SetBorderStyle);
             c.String("Caption", &TCustomForm::Caption, &TCustomForm::SetCaption);
             c.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight);
             c.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
@@ -87,7 +100,8 @@ const TClassInfo& TCustomForm::StaticClassInfo() {
             c.Enum("Position", PositionTypeInfo(), &TCustomForm::Position, &TCustomForm::SetPosition);
             c.Boolean("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled);
             c.Integer("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
-            c.Enum("WindowState", WindowStateTypeInfo(), &TCustomForm::WindowState, &TCustomForm::SetWindowState);
+            c.Enum("WindowState", WindowStateTypeInfo(), &TCustomForm::WindowState,
+                   &TCustomForm::SetWindowState);
             c.Event("OnActivate", "TNotifyEvent", &TCustomForm::OnActivate);
             c.Event("OnClose", "TCloseEvent", &TCustomForm::OnClose);
             c.Event("OnCloseQuery", "TCloseQueryEvent", &TCustomForm::OnCloseQuery);
@@ -152,11 +166,21 @@ void TCustomForm::InitializeForm() {
     }
 }
 
-void TCustomForm::DoCreate() { OnCreate(this); }
-void TCustomForm::DoDestroy() { OnDestroy(this); }
-void TCustomForm::DoShow() { OnShow(this); }
-void TCustomForm::DoHide() { OnHide(this); }
-void TCustomForm::DoClose(TCloseAction& action) { OnClose(this, action); }
+void TCustomForm::DoCreate() {
+    OnCreate(this);
+}
+void TCustomForm::DoDestroy() {
+    OnDestroy(this);
+}
+void TCustomForm::DoShow() {
+    OnShow(this);
+}
+void TCustomForm::DoHide() {
+    OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& action) {
+    OnClose(this, action);
+}
 
 void TCustomForm::BeforeDestruction() {
     TComponent::BeforeDestruction();
@@ -186,7 +210,9 @@ TPoint TCustomForm::ClientOffset() const {
     return {b, b + FormCaptionHeight(FBorderStyle)};
 }
 
-void TCustomForm::SetClientWidth(int v) { SetWidth(v + 2 * FormBorderWidth(FBorderStyle)); }
+void TCustomForm::SetClientWidth(int v) {
+    SetWidth(v + 2 * FormBorderWidth(FBorderStyle));
+}
 void TCustomForm::SetClientHeight(int v) {
     SetHeight(v + 2 * FormBorderWidth(FBorderStyle) + FormCaptionHeight(FBorderStyle));
 }
@@ -204,7 +230,8 @@ void TCustomForm::SetFocusState(TWinControl* active, TWinControl* focused) {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     if (control == FActiveControl) return;
-    if (control && (kvt::GetParentForm(control) != this || control == this || (!IsLoading() && !control->CanFocus())))
+    if (control &&
+        (kvt::GetParentForm(control) != this || control == this || (!IsLoading() && !control->CanFocus())))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     if (IsLoading() || !FActive) {
         // Recorded; the focus goes there when the form is activated.
@@ -214,7 +241,9 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     TFocusManager::MoveFocus(*this, control);
 }
 
-bool TCustomForm::SetFocusedControl(TWinControl* control) { return TFocusManager::MoveFocus(*this, control); }
+bool TCustomForm::SetFocusedControl(TWinControl* control) {
+    return TFocusManager::MoveFocus(*this, control);
+}
 
 void TCustomForm::FocusControl(TWinControl* control) {
     if (control && control != this && !control->CanFocus())
@@ -226,7 +255,9 @@ void TCustomForm::FocusControl(TWinControl* control) {
     TFocusManager::MoveFocus(*this, control);
 }
 
-bool TCustomForm::CanFocus() const { return Visible() && Enabled(); }
+bool TCustomForm::CanFocus() const {
+    return Visible() && Enabled();
+}
 
 void TCustomForm::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -260,7 +291,7 @@ void TCustomForm::PlaceOnShow() {
         case poMainFormCenter:
         case poOwnerFormCenter: {
             TCustomForm* center = Owner() && Owner()->Is<TCustomForm>() ? static_cast<TCustomForm*>(Owner())
-                                                                         : Application()->MainForm();
+                                                                        : Application()->MainForm();
             if (center && center != this)
                 SetBounds(center->Left() + (center->Width() - Width()) / 2,
                           center->Top() + (center->Height() - Height()) / 2, Width(), Height());
@@ -319,10 +350,17 @@ void TCustomForm::Close() {
         return;
     }
     switch (action) {
-        case caHide: Hide(); break;
-        case caMinimize: SetWindowState(wsMinimized); break;
-        case caFree: Release(); break;
-        case caNone: break;
+        case caHide:
+            Hide();
+            break;
+        case caMinimize:
+            SetWindowState(wsMinimized);
+            break;
+        case caFree:
+            Release();
+            break;
+        case caNone:
+            break;
     }
 }
 
@@ -391,10 +429,16 @@ TModalResult TCustomForm::ShowModal() {
     return result;
 }
 
-void TCustomForm::Release() { Application()->PostMessage(Handle(), CM_RELEASE, 0, 0); }
+void TCustomForm::Release() {
+    Application()->PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
 
-void TCustomForm::WMClose(TMessage&) { Close(); }
-void TCustomForm::CMRelease(TMessage&) { Free(); }
+void TCustomForm::WMClose(TMessage&) {
+    Close();
+}
+void TCustomForm::CMRelease(TMessage&) {
+    Free();
+}
 
 void TCustomForm::CMDialogKeyForm(TMessage& m) {
     // Buttons and pages see the dialog keys (Enter, Escape, Ctrl+Tab ...).

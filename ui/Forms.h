@@ -26,8 +26,16 @@ inline constexpr TModalResult mrYesToAll = 10;
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = unsigned;
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-                 poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 const TTypeInfo& FormBorderStyleTypeInfo();
@@ -42,7 +50,7 @@ int FormCaptionHeight(TFormBorderStyle style);
 
 class TCustomForm : public TWinControl {
     KVT_CLASS(TCustomForm)
-public:
+  public:
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
@@ -130,7 +138,7 @@ public:
     void Activate();
     void Deactivate();
 
-protected:
+  protected:
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();
@@ -140,7 +148,7 @@ protected:
     void CMRelease(TMessage& m);
     void CMDialogKeyForm(TMessage& m);
 
-private:
+  private:
     void CloseModal();
     void PlaceOnShow();
 
@@ -167,7 +175,7 @@ private:
 
 class TForm : public TCustomForm {
     KVT_CLASS(TForm)
-public:
+  public:
     explicit TForm(TComponent* owner);
 };
 

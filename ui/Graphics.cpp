@@ -8,48 +8,91 @@ namespace kvt {
 
 const TIdentMap& ColorIdents() {
     static const TIdentMap map = {
-        {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-        {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-        {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-        {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-        {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
-        {clMedGray, "clMedGray"}, {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"},
-        {clActiveCaption, "clActiveCaption"}, {clInactiveCaption, "clInactiveCaption"}, {clMenu, "clMenu"},
-        {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"}, {clMenuText, "clMenuText"},
-        {clWindowText, "clWindowText"}, {clCaptionText, "clCaptionText"}, {clActiveBorder, "clActiveBorder"},
-        {clInactiveBorder, "clInactiveBorder"}, {clAppWorkSpace, "clAppWorkSpace"},
-        {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"},
-        {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-        {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-        {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
-        {clInfoBk, "clInfoBk"}, {clNone, "clNone"}, {clDefault, "clDefault"},
+        {clBlack, "clBlack"},
+        {clMaroon, "clMaroon"},
+        {clGreen, "clGreen"},
+        {clOlive, "clOlive"},
+        {clNavy, "clNavy"},
+        {clPurple, "clPurple"},
+        {clTeal, "clTeal"},
+        {clGray, "clGray"},
+        {clSilver, "clSilver"},
+        {clRed, "clRed"},
+        {clLime, "clLime"},
+        {clYellow, "clYellow"},
+        {clBlue, "clBlue"},
+        {clFuchsia, "clFuchsia"},
+        {clAqua, "clAqua"},
+        {clWhite, "clWhite"},
+        {clMoneyGreen, "clMoneyGreen"},
+        {clSkyBlue, "clSkyBlue"},
+        {clCream, "clCream"},
+        {clMedGray, "clMedGray"},
+        {clScrollBar, "clScrollBar"},
+        {clBackground, "clBackground"},
+        {clActiveCaption, "clActiveCaption"},
+        {clInactiveCaption, "clInactiveCaption"},
+        {clMenu, "clMenu"},
+        {clWindow, "clWindow"},
+        {clWindowFrame, "clWindowFrame"},
+        {clMenuText, "clMenuText"},
+        {clWindowText, "clWindowText"},
+        {clCaptionText, "clCaptionText"},
+        {clActiveBorder, "clActiveBorder"},
+        {clInactiveBorder, "clInactiveBorder"},
+        {clAppWorkSpace, "clAppWorkSpace"},
+        {clHighlight, "clHighlight"},
+        {clHighlightText, "clHighlightText"},
+        {clBtnFace, "clBtnFace"},
+        {clBtnShadow, "clBtnShadow"},
+        {clGrayText, "clGrayText"},
+        {clBtnText, "clBtnText"},
+        {clInactiveCaptionText, "clInactiveCaptionText"},
+        {clBtnHighlight, "clBtnHighlight"},
+        {cl3DDkShadow, "cl3DDkShadow"},
+        {cl3DLight, "cl3DLight"},
+        {clInfoText, "clInfoText"},
+        {clInfoBk, "clInfoBk"},
+        {clNone, "clNone"},
+        {clDefault, "clDefault"},
     };
     return map;
 }
 
 const TIdentMap& CursorIdents() {
     static const TIdentMap map = {
-        {crDefault, "crDefault"}, {crNone, "crNone"}, {crArrow, "crArrow"}, {crCross, "crCross"},
-        {crIBeam, "crIBeam"}, {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"}, {crSizeNWSE, "crSizeNWSE"},
-        {crSizeWE, "crSizeWE"}, {crUpArrow, "crUpArrow"}, {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-        {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"},
-        {crSQLWait, "crSQLWait"}, {crNo, "crNo"}, {crAppStart, "crAppStart"}, {crHelp, "crHelp"},
-        {crHandPoint, "crHandPoint"}, {crSizeAll, "crSizeAll"},
+        {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+        {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+        {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+        {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+        {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+        {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+        {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+        {crSizeAll, "crSizeAll"},
     };
     return map;
 }
 
 const TIdentMap& CharsetIdents() {
     static const TIdentMap map = {
-        {ANSI_CHARSET, "ANSI_CHARSET"},         {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
-        {SYMBOL_CHARSET, "SYMBOL_CHARSET"},     {77, "MAC_CHARSET"},
-        {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-        {130, "JOHAB_CHARSET"},                 {GB2312_CHARSET, "GB2312_CHARSET"},
-        {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},
-        {162, "TURKISH_CHARSET"},               {177, "HEBREW_CHARSET"},
-        {178, "ARABIC_CHARSET"},                {186, "BALTIC_CHARSET"},
-        {204, "RUSSIAN_CHARSET"},               {222, "THAI_CHARSET"},
-        {238, "EASTEUROPE_CHARSET"},            {OEM_CHARSET, "OEM_CHARSET"},
+        {ANSI_CHARSET, "ANSI_CHARSET"},
+        {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+        {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+        {77, "MAC_CHARSET"},
+        {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+        {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+        {130, "JOHAB_CHARSET"},
+        {GB2312_CHARSET, "GB2312_CHARSET"},
+        {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+        {161, "GREEK_CHARSET"},
+        {162, "TURKISH_CHARSET"},
+        {177, "HEBREW_CHARSET"},
+        {178, "ARABIC_CHARSET"},
+        {186, "BALTIC_CHARSET"},
+        {204, "RUSSIAN_CHARSET"},
+        {222, "THAI_CHARSET"},
+        {238, "EASTEUROPE_CHARSET"},
+        {OEM_CHARSET, "OEM_CHARSET"},
     };
     return map;
 }
@@ -83,7 +126,8 @@ const TTypeInfo& CharsetTypeInfo() {
     return t;
 }
 const TTypeInfo& FontStylesTypeInfo() {
-    static const TTypeInfo t = EnumType("TFontStyles", tkSet, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+    static const TTypeInfo t =
+        EnumType("TFontStyles", tkSet, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     return t;
 }
 const TTypeInfo& FontPitchTypeInfo() {
@@ -91,15 +135,17 @@ const TTypeInfo& FontPitchTypeInfo() {
     return t;
 }
 const TTypeInfo& PenStyleTypeInfo() {
-    static const TTypeInfo t = EnumType(
-        "TPenStyle", tkEnumeration, {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+    static const TTypeInfo t =
+        EnumType("TPenStyle", tkEnumeration,
+                 {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
     return t;
 }
 const TTypeInfo& PenModeTypeInfo() {
     static const TTypeInfo t =
         EnumType("TPenMode", tkEnumeration,
-                 {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
-                  "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
+                 {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                  "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                  "pmNotMask", "pmXor", "pmNotXor"});
     return t;
 }
 const TTypeInfo& BrushStyleTypeInfo() {
@@ -109,7 +155,9 @@ const TTypeInfo& BrushStyleTypeInfo() {
     return t;
 }
 
-bool ColorToIdent(TColor color, std::string& ident) { return IntToIdent(ColorIdents(), color, ident); }
+bool ColorToIdent(TColor color, std::string& ident) {
+    return IntToIdent(ColorIdents(), color, ident);
+}
 
 bool IdentToColor(std::string_view ident, TColor& color) {
     int v = 0;
@@ -135,7 +183,10 @@ TColor StringToColor(std::string_view text) {
         if (s.size() == 1 || s.size() > 9) throw EConvertError("'" + s + "' is not a valid integer value");
         for (std::size_t i = 1; i < s.size(); ++i) {
             char ch = s[i];
-            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (d < 0) throw EConvertError("'" + s + "' is not a valid integer value");
             v = (v << 4) | static_cast<std::uint32_t>(d);
         }
@@ -154,19 +205,21 @@ const TClassInfo& TGraphicsObject::StaticClassInfo() {
     return info;
 }
 
-void TGraphicsObject::Changed() { OnChange(this); }
+void TGraphicsObject::Changed() {
+    OnChange(this);
+}
 
 const TClassInfo& TFont::StaticClassInfo() {
-    static const TClassInfo info("TFont", &TGraphicsObject::StaticClassInfo(),
-                                 DescribeClass<TFont>([](TClassBuilder<TFont>& c) {
-                                     c.Integer("Charset", &TFont::Charset, &TFont::SetCharset, CharsetTypeInfo());
-                                     c.Integer("Color", &TFont::Color, &TFont::SetColor, ColorTypeInfo());
-                                     c.Integer("Height", &TFont::Height, &TFont::SetHeight);
-                                     c.String("Name", &TFont::Name, &TFont::SetName);
-                                     c.Enum("Pitch", FontPitchTypeInfo(), &TFont::Pitch, &TFont::SetPitch);
-                                     c.Integer("Size", &TFont::Size, &TFont::SetSize);
-                                     c.Set("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle);
-                                 }));
+    static const TClassInfo info(
+        "TFont", &TGraphicsObject::StaticClassInfo(), DescribeClass<TFont>([](TClassBuilder<TFont>& c) {
+            c.Integer("Charset", &TFont::Charset, &TFont::SetCharset, CharsetTypeInfo());
+            c.Integer("Color", &TFont::Color, &TFont::SetColor, ColorTypeInfo());
+            c.Integer("Height", &TFont::Height, &TFont::SetHeight);
+            c.String("Name", &TFont::Name, &TFont::SetName);
+            c.Enum("Pitch", FontPitchTypeInfo(), &TFont::Pitch, &TFont::SetPitch);
+            c.Integer("Size", &TFont::Size, &TFont::SetSize);
+            c.Set("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle);
+        }));
     return info;
 }
 

@@ -43,8 +43,12 @@ inline constexpr int COLOR_3DLIGHT = 22;
 inline constexpr int COLOR_INFOTEXT = 23;
 inline constexpr int COLOR_INFOBK = 24;
 
-inline constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index)); }
-inline constexpr bool IsSystemColor(TColor c) { return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0x80000000u; }
+inline constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0x80000000u | static_cast<unsigned>(index));
+}
+inline constexpr bool IsSystemColor(TColor c) {
+    return (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0x80000000u;
+}
 
 inline constexpr TColor clScrollBar = SystemColor(COLOR_SCROLLBAR);
 inline constexpr TColor clBackground = SystemColor(COLOR_BACKGROUND);
@@ -148,7 +152,9 @@ TColor StringToColor(std::string_view text);  // names, "$hex" or decimal; throw
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = unsigned;  // bit n = TFontStyle n
-inline constexpr TFontStyles FontStyle(TFontStyle s) { return 1u << s; }
+inline constexpr TFontStyles FontStyle(TFontStyle s) {
+    return 1u << s;
+}
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 const TTypeInfo& FontStylesTypeInfo();
 const TTypeInfo& FontPitchTypeInfo();
@@ -156,10 +162,10 @@ const TTypeInfo& FontPitchTypeInfo();
 // Anything whose change a holder wants to hear of (fonts, pens, brushes).
 class TGraphicsObject : public TPersistent {
     KVT_CLASS(TGraphicsObject)
-public:
+  public:
     TNotifyEvent OnChange;
 
-protected:
+  protected:
     virtual void Changed();
 };
 
@@ -169,7 +175,7 @@ inline constexpr int DefaultFontSize = 9;
 
 class TFont : public TGraphicsObject {
     KVT_CLASS(TFont)
-public:
+  public:
     TFont();
 
     const std::string& Name() const { return FName; }
@@ -192,7 +198,7 @@ public:
     void Assign(const TPersistent* source) override;
     bool operator==(const TFont& other) const;
 
-private:
+  private:
     std::string FName = DefaultFontName;
     int FSize = DefaultFontSize;
     TFontCharset FCharset = GB2312_CHARSET;
@@ -202,16 +208,41 @@ private:
 };
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-                pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TPenMode {
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor
+};
+enum TBrushStyle {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
 const TTypeInfo& PenStyleTypeInfo();
 const TTypeInfo& PenModeTypeInfo();
 const TTypeInfo& BrushStyleTypeInfo();
 
 class TPen : public TGraphicsObject {
     KVT_CLASS(TPen)
-public:
+  public:
     TPen() = default;
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
@@ -223,7 +254,7 @@ public:
     void SetMode(TPenMode mode);
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     TColor FColor = clBlack;
     int FWidth = 1;
     TPenStyle FStyle = psSolid;
@@ -232,7 +263,7 @@ private:
 
 class TBrush : public TGraphicsObject {
     KVT_CLASS(TBrush)
-public:
+  public:
     TBrush() = default;
     TColor Color() const { return FColor; }
     void SetColor(TColor color);
@@ -240,7 +271,7 @@ public:
     void SetStyle(TBrushStyle style);
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
 };

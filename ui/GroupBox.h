@@ -7,7 +7,7 @@ namespace kvt {
 
 class TGroupBox : public TCustomControl {
     KVT_CLASS(TGroupBox)
-public:
+  public:
     explicit TGroupBox(TComponent* owner);
     TRect ClientRect() const override;
     TPoint ClientOffset() const override;

@@ -13,7 +13,7 @@
 namespace kvt {
 
 class THeadlessWidgetSet : public TWidgetSet {
-public:
+  public:
     std::string Name() const override { return "headless"; }
     bool IsHeadless() const override { return true; }
     std::unique_ptr<TWinControlPeer> CreatePeer(TWinControl& control) override { return nullptr; }

@@ -6,19 +6,19 @@
 namespace kvt {
 
 const TClassInfo& TLabel::StaticClassInfo() {
-    static const TClassInfo info("TLabel", &TGraphicControl::StaticClassInfo(),
-                                 DescribeClass<TLabel>([](TClassBuilder<TLabel>& c) {
-                                     c.Creatable();
-                                     c.Enum("Alignment", AlignmentTypeInfo(), &TLabel::Alignment, &TLabel::SetAlignment);
-                                     c.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize);
-                                     c.String("Caption", &TLabel::Caption, &TLabel::SetCaption);
-                                     c.Object("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
-                                     c.Enum("Layout", TextLayoutTypeInfo(), &TLabel::Layout, &TLabel::SetLayout);
-                                     c.Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar);
-                                     c.Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent);
-                                     c.Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap);
-                                     c.Message(CM_DIALOGCHAR, &TLabel::CMDialogChar);
-                                 }));
+    static const TClassInfo info(
+        "TLabel", &TGraphicControl::StaticClassInfo(), DescribeClass<TLabel>([](TClassBuilder<TLabel>& c) {
+            c.Creatable();
+            c.Enum("Alignment", AlignmentTypeInfo(), &TLabel::Alignment, &TLabel::SetAlignment);
+            c.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize);
+            c.String("Caption", &TLabel::Caption, &TLabel::SetCaption);
+            c.Object("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+            c.Enum("Layout", TextLayoutTypeInfo(), &TLabel::Layout, &TLabel::SetLayout);
+            c.Boolean("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar);
+            c.Boolean("Transparent", &TLabel::Transparent, &TLabel::SetTransparent);
+            c.Boolean("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap);
+            c.Message(CM_DIALOGCHAR, &TLabel::CMDialogChar);
+        }));
     return info;
 }
 
@@ -61,7 +61,9 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
 }
 
-std::string TLabel::DisplayText() const { return FShowAccelChar ? StripAccelChars(Caption()) : Caption(); }
+std::string TLabel::DisplayText() const {
+    return FShowAccelChar ? StripAccelChars(Caption()) : Caption();
+}
 
 std::vector<std::string> TLabel::WrappedLines() const {
     std::string text = DisplayText();
@@ -120,7 +122,9 @@ void TLabel::TextChanged() {
     Invalidate();
 }
 
-void TLabel::FontChanged() { TGraphicControl::FontChanged(); }
+void TLabel::FontChanged() {
+    TGraphicControl::FontChanged();
+}
 
 void TLabel::CMDialogChar(TMessage& m) {
     if (!FShowAccelChar || !FFocusControl || !Enabled()) return;

@@ -8,7 +8,7 @@ namespace kvt {
 
 class TLabel : public TGraphicControl {
     KVT_CLASS(TLabel)
-public:
+  public:
     explicit TLabel(TComponent* owner);
     ~TLabel() override;
 
@@ -34,13 +34,13 @@ public:
 
     void Notification(TComponent* component, TOperation operation) override;
 
-protected:
+  protected:
     void TextChanged() override;
     void FontChanged() override;
     void AdjustSize() override;
     void CMDialogChar(TMessage& m);
 
-private:
+  private:
     bool FAutoSize = true;
     TWinControl* FFocusControl = nullptr;
     bool FTransparent = false;

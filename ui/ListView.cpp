@@ -39,18 +39,18 @@ const TTypeInfo& IconArrangementTypeInfo() {
 // ---- TListColumn ------------------------------------------------------------------------------
 
 const TClassInfo& TListColumn::StaticClassInfo() {
-    static const TClassInfo info("TListColumn", &TCollectionItem::StaticClassInfo(),
-                                 DescribeClass<TListColumn>([](TClassBuilder<TListColumn>& c) {
-                                     c.Enum("Alignment", AlignmentTypeInfo(), &TListColumn::Alignment,
-                                            &TListColumn::SetAlignment);
-                                     c.Boolean("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize);
-                                     c.String("Caption", &TListColumn::Caption, &TListColumn::SetCaption);
-                                     c.Integer("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex);
-                                     c.Integer("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth);
-                                     c.Integer("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth);
-                                     c.Integer("Tag", &TListColumn::Tag, &TListColumn::SetTag);
-                                     c.Integer("Width", &TListColumn::Width, &TListColumn::SetWidth);
-                                 }));
+    static const TClassInfo info(
+        "TListColumn", &TCollectionItem::StaticClassInfo(),
+        DescribeClass<TListColumn>([](TClassBuilder<TListColumn>& c) {
+            c.Enum("Alignment", AlignmentTypeInfo(), &TListColumn::Alignment, &TListColumn::SetAlignment);
+            c.Boolean("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize);
+            c.String("Caption", &TListColumn::Caption, &TListColumn::SetCaption);
+            c.Integer("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex);
+            c.Integer("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth);
+            c.Integer("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth);
+            c.Integer("Tag", &TListColumn::Tag, &TListColumn::SetTag);
+            c.Integer("Width", &TListColumn::Width, &TListColumn::SetWidth);
+        }));
     return info;
 }
 
@@ -119,7 +119,9 @@ void TListColumn::SetImageIndex(int i) {
     Changed(false);
 }
 
-std::string TListColumn::DisplayName() const { return FCaption.empty() ? TCollectionItem::DisplayName() : FCaption; }
+std::string TListColumn::DisplayName() const {
+    return FCaption.empty() ? TCollectionItem::DisplayName() : FCaption;
+}
 
 void TListColumn::Assign(const TPersistent* source) {
     if (source && source->Is<TListColumn>()) {
@@ -147,7 +149,8 @@ const TClassInfo& TListColumns::StaticClassInfo() {
 }
 
 TListColumns::TListColumns(TCustomListView* owner)
-    : TCollection(TListColumn::StaticClassInfo(), [](TCollection* c) { return new TListColumn(c); }, owner),
+    : TCollection(
+          TListColumn::StaticClassInfo(), [](TCollection* c) { return new TListColumn(c); }, owner),
       FOwner(owner) {}
 
 void TListColumns::Update(TCollectionItem* item) {
@@ -161,15 +164,16 @@ void TListColumns::Update(TCollectionItem* item) {
 // ---- TListItem --------------------------------------------------------------------------------
 
 const TClassInfo& TListItem::StaticClassInfo() {
-    static const TClassInfo info("TListItem", &TPersistent::StaticClassInfo(),
-                                 DescribeClass<TListItem>([](TClassBuilder<TListItem>& c) {
-                                     c.String("Caption", &TListItem::Caption, &TListItem::SetCaption);
-                                     c.Boolean("Checked", &TListItem::Checked, &TListItem::SetChecked);
-                                     c.Integer("ImageIndex", &TListItem::ImageIndex, &TListItem::SetImageIndex);
-                                     c.Boolean("Selected", &TListItem::Selected, &TListItem::SetSelected);
-                                     c.Integer("StateIndex", &TListItem::StateIndex, &TListItem::SetStateIndex);
-                                     c.Object("SubItems", &TListItem::SubItems, &TListItem::SetSubItems);
-                                 }));
+    static const TClassInfo info(
+        "TListItem", &TPersistent::StaticClassInfo(),
+        DescribeClass<TListItem>([](TClassBuilder<TListItem>& c) {
+            c.String("Caption", &TListItem::Caption, &TListItem::SetCaption);
+            c.Boolean("Checked", &TListItem::Checked, &TListItem::SetChecked);
+            c.Integer("ImageIndex", &TListItem::ImageIndex, &TListItem::SetImageIndex);
+            c.Boolean("Selected", &TListItem::Selected, &TListItem::SetSelected);
+            c.Integer("StateIndex", &TListItem::StateIndex, &TListItem::SetStateIndex);
+            c.Object("SubItems", &TListItem::SubItems, &TListItem::SetSubItems);
+        }));
     return info;
 }
 
@@ -179,9 +183,13 @@ TListItem::TListItem(TListItems* owner) : FOwner(owner), FSubItems(std::make_uni
 
 TListItem::~TListItem() = default;
 
-TCustomListView* TListItem::ListView() const { return FOwner ? FOwner->Owner() : nullptr; }
+TCustomListView* TListItem::ListView() const {
+    return FOwner ? FOwner->Owner() : nullptr;
+}
 
-TPersistent* TListItem::GetOwner() const { return FOwner; }
+TPersistent* TListItem::GetOwner() const {
+    return FOwner;
+}
 
 int TListItem::Index() const {
     if (!FOwner) return -1;
@@ -306,10 +314,13 @@ TListItems::~TListItems() {
     }
 }
 
-TPersistent* TListItems::GetOwner() const { return FOwner; }
+TPersistent* TListItems::GetOwner() const {
+    return FOwner;
+}
 
 TListItem* TListItems::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FItems[static_cast<std::size_t>(index)];
 }
 
@@ -321,17 +332,19 @@ TListItem* TListItems::InsertItem(int index) {
     return item;
 }
 
-TListItem* TListItems::Add() { return InsertItem(Count()); }
+TListItem* TListItems::Add() {
+    return InsertItem(Count());
+}
 
 TListItem* TListItems::Insert(int index) {
-    if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index > Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return InsertItem(index);
 }
 
 TListItem* TListItems::AddRow(const std::vector<std::string>& texts) {
     // Fill the texts before the item joins the list, so a sorted view places it once.
     BeginUpdate();
-    bool sortPending = FOwner && FOwner->FSortPending;
     TListItem* item = nullptr;
     try {
         item = Add();
@@ -343,12 +356,11 @@ TListItem* TListItems::AddRow(const std::vector<std::string>& texts) {
         EndUpdate();
         throw;
     }
-    if (FOwner) {
-        FOwner->MeasureItem(item);
-        FOwner->FSortPending = sortPending;
-    }
+    if (FOwner) FOwner->MeasureItem(item);
     --FUpdateCount;
     if (FUpdateCount == 0 && FOwner) {
+        // Only this item is out of place: move it rather than sort everything.
+        FOwner->FSortPending = false;
         if (FOwner->FSortType != stNone) FOwner->Reposition(item);
         FOwner->Change(item, ctText);
         FOwner->EndUpdateItems();
@@ -385,7 +397,9 @@ int TListItems::IndexOf(const TListItem* item) const {
     return item->Index();
 }
 
-void TListItems::BeginUpdate() { ++FUpdateCount; }
+void TListItems::BeginUpdate() {
+    ++FUpdateCount;
+}
 
 void TListItems::EndUpdate() {
     if (FUpdateCount == 0) return;
@@ -413,18 +427,20 @@ void TListItems::Assign(const TPersistent* source) {
 // ---- TIconOptions -----------------------------------------------------------------------------
 
 const TClassInfo& TIconOptions::StaticClassInfo() {
-    static const TClassInfo info("TIconOptions", &TPersistent::StaticClassInfo(),
-                                 DescribeClass<TIconOptions>([](TClassBuilder<TIconOptions>& c) {
-                                     c.Enum("Arrangement", IconArrangementTypeInfo(), &TIconOptions::Arrangement,
-                                            &TIconOptions::SetArrangement);
-                                     c.Boolean("AutoArrange", &TIconOptions::AutoArrange,
-                                               &TIconOptions::SetAutoArrange);
-                                     c.Boolean("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText);
-                                 }));
+    static const TClassInfo info(
+        "TIconOptions", &TPersistent::StaticClassInfo(),
+        DescribeClass<TIconOptions>([](TClassBuilder<TIconOptions>& c) {
+            c.Enum("Arrangement", IconArrangementTypeInfo(), &TIconOptions::Arrangement,
+                   &TIconOptions::SetArrangement);
+            c.Boolean("AutoArrange", &TIconOptions::AutoArrange, &TIconOptions::SetAutoArrange);
+            c.Boolean("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText);
+        }));
     return info;
 }
 
-TPersistent* TIconOptions::GetOwner() const { return FOwner; }
+TPersistent* TIconOptions::GetOwner() const {
+    return FOwner;
+}
 
 void TIconOptions::SetArrangement(TIconArrangement a) {
     if (a == FArrangement) return;
@@ -636,7 +652,8 @@ void TCustomListView::SetItemFocused(TListItem* item) {
 TListItem* TCustomListView::GetNextSelected(TListItem* start) const {
     int from = start ? start->Index() + 1 : 0;
     for (int i = std::max(from, 0); i < FItems->Count(); ++i)
-        if (FItems->FItems[static_cast<std::size_t>(i)]->FSelected) return FItems->FItems[static_cast<std::size_t>(i)];
+        if (FItems->FItems[static_cast<std::size_t>(i)]->FSelected)
+            return FItems->FItems[static_cast<std::size_t>(i)];
     return nullptr;
 }
 
@@ -772,7 +789,8 @@ int TCustomListView::CompareItems(TListItem* a, TListItem* b, int data) {
 void TCustomListView::SortNow(const std::function<int(TListItem*, TListItem*)>& compare) {
     auto& items = FItems->FItems;
     TListItem* editing = FEditing;
-    std::stable_sort(items.begin(), items.end(), [&](TListItem* a, TListItem* b) { return compare(a, b) < 0; });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](TListItem* a, TListItem* b) { return compare(a, b) < 0; });
     for (std::size_t i = 0; i < items.size(); ++i) items[i]->FIndexHint = static_cast<int>(i);
     FEditing = editing;
     FAnchor = -1;
@@ -803,7 +821,8 @@ TListItem* TCustomListView::FindCaption(int startIndex, std::string_view value, 
         return SameText(value, item->FCaption);
     };
     for (int i = first; i < n; ++i)
-        if (matches(FItems->FItems[static_cast<std::size_t>(i)])) return FItems->FItems[static_cast<std::size_t>(i)];
+        if (matches(FItems->FItems[static_cast<std::size_t>(i)]))
+            return FItems->FItems[static_cast<std::size_t>(i)];
     if (wrap)
         for (int i = 0; i < std::min(first, n); ++i)
             if (matches(FItems->FItems[static_cast<std::size_t>(i)]))
@@ -815,7 +834,8 @@ TListItem* TCustomListView::FindData(int startIndex, const void* data, bool incl
     int n = FItems->Count();
     int first = std::max(inclusive ? startIndex : startIndex + 1, 0);
     for (int i = first; i < n; ++i)
-        if (FItems->FItems[static_cast<std::size_t>(i)]->FData == data) return FItems->FItems[static_cast<std::size_t>(i)];
+        if (FItems->FItems[static_cast<std::size_t>(i)]->FData == data)
+            return FItems->FItems[static_cast<std::size_t>(i)];
     if (wrap)
         for (int i = 0; i < std::min(first, n); ++i)
             if (FItems->FItems[static_cast<std::size_t>(i)]->FData == data)
@@ -973,7 +993,8 @@ void TCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, i
 
 bool TCustomListView::WantsKey(int key, TShiftState shift) const {
     return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME ||
-           key == VK_END || key == VK_PRIOR || key == VK_NEXT || (FEditing && (key == VK_RETURN || key == VK_ESCAPE));
+           key == VK_END || key == VK_PRIOR || key == VK_NEXT ||
+           (FEditing && (key == VK_RETURN || key == VK_ESCAPE));
 }
 
 void TCustomListView::KeyDown(int& key, TShiftState shift) {
@@ -990,13 +1011,25 @@ void TCustomListView::KeyDown(int& key, TShiftState shift) {
     int target = -2;
     switch (key) {
         case VK_UP:
-        case VK_LEFT: target = cur < 0 ? 0 : cur - 1; break;
+        case VK_LEFT:
+            target = cur < 0 ? 0 : cur - 1;
+            break;
         case VK_DOWN:
-        case VK_RIGHT: target = cur + 1; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = n - 1; break;
-        case VK_PRIOR: target = cur - page; break;
-        case VK_NEXT: target = cur + page; break;
+        case VK_RIGHT:
+            target = cur + 1;
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = n - 1;
+            break;
+        case VK_PRIOR:
+            target = cur - page;
+            break;
+        case VK_NEXT:
+            target = cur + page;
+            break;
         case VK_SPACE:
             if (FFocused && FMultiSelect && (shift & ssCtrl)) {
                 ItemSelectChanged(FFocused, !FFocused->FSelected);
@@ -1010,7 +1043,8 @@ void TCustomListView::KeyDown(int& key, TShiftState shift) {
                 key = 0;
             }
             return;
-        default: return;
+        default:
+            return;
     }
     if (n > 0) MoveFocusTo(target, shift);
     key = 0;
@@ -1092,8 +1126,9 @@ void TCustomListView::Paint() {
 // ---- TListView --------------------------------------------------------------------------------
 
 const TClassInfo& TListView::StaticClassInfo() {
-    static const TClassInfo info("TListView", &TCustomListView::StaticClassInfo(),
-                                 DescribeClass<TListView>([](TClassBuilder<TListView>& c) { c.Creatable(); }));
+    static const TClassInfo info(
+        "TListView", &TCustomListView::StaticClassInfo(),
+        DescribeClass<TListView>([](TClassBuilder<TListView>& c) { c.Creatable(); }));
     return info;
 }
 

@@ -27,7 +27,7 @@ const TTypeInfo& IconArrangementTypeInfo();
 
 class TListColumn : public TCollectionItem {
     KVT_CLASS(TListColumn)
-public:
+  public:
     explicit TListColumn(TCollection* collection);
 
     const std::string& Caption() const { return FCaption; }
@@ -52,7 +52,7 @@ public:
     void Assign(const TPersistent* source) override;
     TCustomListView* ListView() const;
 
-private:
+  private:
     friend class TCustomListView;
     int Clamp(int w) const;
 
@@ -69,23 +69,23 @@ private:
 
 class TListColumns : public TCollection {
     KVT_CLASS(TListColumns)
-public:
+  public:
     explicit TListColumns(TCustomListView* owner);
     TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
     TListColumn* Items(int index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
     TListColumn* operator[](int index) const { return Items(index); }
     TCustomListView* Owner() const { return FOwner; }
 
-protected:
+  protected:
     void Update(TCollectionItem* item) override;
 
-private:
+  private:
     TCustomListView* FOwner;
 };
 
 class TListItem : public TPersistent {
     KVT_CLASS(TListItem)
-public:
+  public:
     explicit TListItem(TListItems* owner);
     ~TListItem() override;
 
@@ -124,7 +124,7 @@ public:
     void Delete();
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     friend class TListItems;
     friend class TCustomListView;
     void SubItemsChanged(TObject* sender);
@@ -144,7 +144,7 @@ private:
 
 class TListItems : public TPersistent {
     KVT_CLASS(TListItems)
-public:
+  public:
     explicit TListItems(TCustomListView* owner);
     ~TListItems() override;
 
@@ -165,7 +165,7 @@ public:
     TPersistent* GetOwner() const override;
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     friend class TListItem;
     friend class TCustomListView;
     TListItem* InsertItem(int index);
@@ -178,7 +178,7 @@ private:
 
 class TIconOptions : public TPersistent {
     KVT_CLASS(TIconOptions)
-public:
+  public:
     explicit TIconOptions(TCustomListView* owner) : FOwner(owner) {}
     TIconArrangement Arrangement() const { return FArrangement; }
     void SetArrangement(TIconArrangement a);
@@ -189,7 +189,7 @@ public:
     TPersistent* GetOwner() const override;
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     TCustomListView* FOwner;
     TIconArrangement FArrangement = iaTop;
     bool FAutoArrange = false;
@@ -209,7 +209,7 @@ using TLVCompare = std::function<int(TListItem*, TListItem*, int /*Data*/)>;
 
 class TCustomListView : public TCustomControl {
     KVT_CLASS(TCustomListView)
-public:
+  public:
     explicit TCustomListView(TComponent* owner);
     ~TCustomListView() override;
 
@@ -274,7 +274,8 @@ public:
 
     // The first item from start + 1 (start itself when inclusive) whose caption is value, or starts
     // with it when partial; without regard to case; wraps round when wrap.
-    TListItem* FindCaption(int startIndex, std::string_view value, bool partial, bool inclusive, bool wrap) const;
+    TListItem* FindCaption(int startIndex, std::string_view value, bool partial, bool inclusive,
+                           bool wrap) const;
     TListItem* FindData(int startIndex, const void* data, bool inclusive, bool wrap) const;
 
     // In-place caption editing: Begin checks ReadOnly and OnEditing; End raises OnEdited with the
@@ -317,7 +318,7 @@ public:
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void FontChanged() override;
     // Whether a change of item may go ahead (OnChanging).
@@ -330,7 +331,7 @@ protected:
     virtual void ItemInserted(TListItem* item);
     virtual void ItemDeleting(TListItem* item);
 
-private:
+  private:
     friend class TListItem;
     friend class TListItems;
     friend class TListColumns;
@@ -376,7 +377,7 @@ private:
 
 class TListView : public TCustomListView {
     KVT_CLASS(TListView)
-public:
+  public:
     explicit TListView(TComponent* owner);
 };
 

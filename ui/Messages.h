@@ -23,8 +23,12 @@ constexpr LPARAM MakeLParam(int lo, int hi) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(lo))) |
                                (static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16));
 }
-constexpr int LParamX(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
-constexpr int LParamY(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+constexpr int LParamX(LPARAM l) {
+    return static_cast<std::int16_t>(l & 0xFFFF);
+}
+constexpr int LParamY(LPARAM l) {
+    return static_cast<std::int16_t>((l >> 16) & 0xFFFF);
+}
 
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_DESTROY = 0x0002;

@@ -34,20 +34,19 @@ const TTypeInfo& TabStyleTypeInfo() {
 
 const TClassInfo& TCustomTabControl::StaticClassInfo() {
     using T = TCustomTabControl;
-    static const TClassInfo info("TCustomTabControl", &TCustomControl::StaticClassInfo(),
-                                 DescribeClass<T>([](TClassBuilder<T>& c) {
-                                     c.Boolean("HotTrack", &T::HotTrack, &T::SetHotTrack);
-                                     c.Object("Images", &T::Images, &T::SetImages);
-                                     c.Boolean("MultiLine", &T::MultiLine, &T::SetMultiLine);
-                                     c.Boolean("OwnerDraw", &T::OwnerDraw, &T::SetOwnerDraw);
-                                     c.Enum("Style", TabStyleTypeInfo(), &T::Style, &T::SetStyle);
-                                     c.Integer("TabHeight", &T::TabHeight, &T::SetTabHeight);
-                                     c.Enum("TabPosition", TabPositionTypeInfo(), &T::TabPosition,
-                                            &T::SetTabPosition);
-                                     c.Integer("TabWidth", &T::TabWidth, &T::SetTabWidth);
-                                     c.Event("OnChange", "TNotifyEvent", &T::OnChange);
-                                     c.Event("OnChanging", "TTabChangingEvent", &T::OnChanging);
-                                 }));
+    static const TClassInfo info(
+        "TCustomTabControl", &TCustomControl::StaticClassInfo(), DescribeClass<T>([](TClassBuilder<T>& c) {
+            c.Boolean("HotTrack", &T::HotTrack, &T::SetHotTrack);
+            c.Object("Images", &T::Images, &T::SetImages);
+            c.Boolean("MultiLine", &T::MultiLine, &T::SetMultiLine);
+            c.Boolean("OwnerDraw", &T::OwnerDraw, &T::SetOwnerDraw);
+            c.Enum("Style", TabStyleTypeInfo(), &T::Style, &T::SetStyle);
+            c.Integer("TabHeight", &T::TabHeight, &T::SetTabHeight);
+            c.Enum("TabPosition", TabPositionTypeInfo(), &T::TabPosition, &T::SetTabPosition);
+            c.Integer("TabWidth", &T::TabWidth, &T::SetTabWidth);
+            c.Event("OnChange", "TNotifyEvent", &T::OnChange);
+            c.Event("OnChanging", "TTabChangingEvent", &T::OnChanging);
+        }));
     return info;
 }
 
@@ -162,7 +161,9 @@ bool TCustomTabControl::CanChange() {
     return allow;
 }
 
-void TCustomTabControl::Change() { OnChange(this); }
+void TCustomTabControl::Change() {
+    OnChange(this);
+}
 
 void TCustomTabControl::TabClick(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= TabCount() || tabIndex == SelectedTab()) return;
@@ -207,11 +208,20 @@ void TCustomTabControl::KeyDown(int& key, TShiftState shift) {
     int cur = SelectedTab();
     int target;
     switch (key) {
-        case VK_LEFT: target = cur <= 0 ? 0 : cur - 1; break;
-        case VK_RIGHT: target = std::min(cur + 1, n - 1); break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = n - 1; break;
-        default: return;
+        case VK_LEFT:
+            target = cur <= 0 ? 0 : cur - 1;
+            break;
+        case VK_RIGHT:
+            target = std::min(cur + 1, n - 1);
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = n - 1;
+            break;
+        default:
+            return;
     }
     TabClick(target);
     key = 0;
@@ -255,11 +265,14 @@ const TClassInfo& TTabControl::StaticClassInfo() {
     return info;
 }
 
-TTabControl::TTabControl(TComponent* owner) : TCustomTabControl(owner), FTabs(std::make_unique<TStringList>()) {
+TTabControl::TTabControl(TComponent* owner)
+    : TCustomTabControl(owner), FTabs(std::make_unique<TStringList>()) {
     FTabs->OnChange = TNotifyEvent([this](TObject* sender) { TabsListChanged(sender); });
 }
 
-TTabControl::~TTabControl() { FTabs->OnChange = nullptr; }
+TTabControl::~TTabControl() {
+    FTabs->OnChange = nullptr;
+}
 
 std::string TTabControl::TabCaption(int tabIndex) const {
     return tabIndex >= 0 && tabIndex < FTabs->Count() ? FTabs->Get(tabIndex) : std::string();
@@ -294,18 +307,19 @@ void TTabControl::TabsListChanged(TObject*) {
 // ---- TTabSheet --------------------------------------------------------------------------------
 
 const TClassInfo& TTabSheet::StaticClassInfo() {
-    static const TClassInfo info("TTabSheet", &TWinControl::StaticClassInfo(),
-                                 DescribeClass<TTabSheet>([](TClassBuilder<TTabSheet>& c) {
-                                     c.Creatable();
-                                     c.String("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
-                                     c.Boolean("Highlighted", &TTabSheet::Highlighted, &TTabSheet::SetHighlighted);
-                                     c.Integer("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex);
-                                     c.Object("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
-                                     c.Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex);
-                                     c.Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible);
-                                     c.Event("OnHide", "TNotifyEvent", &TTabSheet::OnHide);
-                                     c.Event("OnShow", "TNotifyEvent", &TTabSheet::OnShow);
-                                 }));
+    static const TClassInfo info(
+        "TTabSheet", &TWinControl::StaticClassInfo(),
+        DescribeClass<TTabSheet>([](TClassBuilder<TTabSheet>& c) {
+            c.Creatable();
+            c.String("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption);
+            c.Boolean("Highlighted", &TTabSheet::Highlighted, &TTabSheet::SetHighlighted);
+            c.Integer("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex);
+            c.Object("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl);
+            c.Integer("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex);
+            c.Boolean("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible);
+            c.Event("OnHide", "TNotifyEvent", &TTabSheet::OnHide);
+            c.Event("OnShow", "TNotifyEvent", &TTabSheet::OnShow);
+        }));
     return info;
 }
 
@@ -383,7 +397,8 @@ const TClassInfo& TPageControl::StaticClassInfo() {
     static const TClassInfo info("TPageControl", &TCustomTabControl::StaticClassInfo(),
                                  DescribeClass<TPageControl>([](TClassBuilder<TPageControl>& c) {
                                      c.Creatable();
-                                     c.Object("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+                                     c.Object("ActivePage", &TPageControl::ActivePage,
+                                              &TPageControl::SetActivePage);
                                  }));
     return info;
 }
@@ -397,7 +412,8 @@ TPageControl::~TPageControl() {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-    if (index < 0 || index >= PageCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= PageCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FPages[static_cast<std::size_t>(index)];
 }
 
@@ -511,7 +527,8 @@ TTabSheet* TPageControl::PageForTab(int tabIndex) const {
 }
 
 int TPageControl::TabCount() const {
-    return static_cast<int>(std::count_if(FPages.begin(), FPages.end(), [](TTabSheet* p) { return p->FTabVisible; }));
+    return static_cast<int>(
+        std::count_if(FPages.begin(), FPages.end(), [](TTabSheet* p) { return p->FTabVisible; }));
 }
 
 std::string TPageControl::TabCaption(int tabIndex) const {
@@ -524,7 +541,9 @@ int TPageControl::TabImageIndex(int tabIndex) const {
     return page ? page->ImageIndex() : -1;
 }
 
-int TPageControl::SelectedTab() const { return FActivePage ? FActivePage->TabIndex() : -1; }
+int TPageControl::SelectedTab() const {
+    return FActivePage ? FActivePage->TabIndex() : -1;
+}
 
 void TPageControl::SelectTab(int tabIndex) {
     if (TTabSheet* page = PageForTab(tabIndex)) SetActivePage(page);

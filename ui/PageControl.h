@@ -25,7 +25,7 @@ using TTabChangingEvent = TEvent<TObject*, bool& /*AllowChange*/>;
 // The tab strip shared by the tab control and the page control.
 class TCustomTabControl : public TCustomControl {
     KVT_CLASS(TCustomTabControl)
-public:
+  public:
     explicit TCustomTabControl(TComponent* owner);
     ~TCustomTabControl() override;
 
@@ -72,7 +72,7 @@ public:
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
 
-protected:
+  protected:
     virtual bool CanChange();
     virtual void Change();
     // Makes tabIndex the selected tab without asking.
@@ -86,7 +86,7 @@ protected:
     void BoundsChanged() override;
     void FontChanged() override;
 
-private:
+  private:
     TImageList* FImages = nullptr;
     bool FMultiLine = false;
     bool FOwnerDraw = false;
@@ -100,7 +100,7 @@ private:
 // Tabs that are lines of text; TabIndex is the selected line.
 class TTabControl : public TCustomTabControl {
     KVT_CLASS(TTabControl)
-public:
+  public:
     explicit TTabControl(TComponent* owner);
     ~TTabControl() override;
 
@@ -115,10 +115,10 @@ public:
     int SelectedTab() const override { return FTabIndex; }
     void Loaded() override;
 
-protected:
+  protected:
     void SelectTab(int tabIndex) override { SetTabIndex(tabIndex); }
 
-private:
+  private:
     void TabsListChanged(TObject* sender);
     std::unique_ptr<TStringList> FTabs;
     int FTabIndex = -1;
@@ -127,7 +127,7 @@ private:
 
 class TTabSheet : public TWinControl {
     KVT_CLASS(TTabSheet)
-public:
+  public:
     explicit TTabSheet(TComponent* owner);
     ~TTabSheet() override;
 
@@ -150,10 +150,10 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
 
-protected:
+  protected:
     void TextChanged() override;
 
-private:
+  private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
     bool FTabVisible = true;
@@ -163,7 +163,7 @@ private:
 
 class TPageControl : public TCustomTabControl {
     KVT_CLASS(TPageControl)
-public:
+  public:
     explicit TPageControl(TComponent* owner);
     ~TPageControl() override;
 
@@ -191,11 +191,11 @@ public:
     int SelectedTab() const override;
     void Loaded() override;
 
-protected:
+  protected:
     void SelectTab(int tabIndex) override;
     void TabsChanged() override;
 
-private:
+  private:
     friend class TTabSheet;
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);

@@ -3,16 +3,20 @@
 namespace kvt {
 
 const TTypeInfo& PanelBevelTypeInfo() {
-    static const TTypeInfo t{"TPanelBevel", tkEnumeration, {"bvNone", "bvLowered", "bvRaised", "bvSpace"}, nullptr};
+    static const TTypeInfo t{
+        "TPanelBevel", tkEnumeration, {"bvNone", "bvLowered", "bvRaised", "bvSpace"}, nullptr};
     return t;
 }
 
 const TClassInfo& TCustomPanel::StaticClassInfo() {
     static const TClassInfo info(
-        "TCustomPanel", &TCustomControl::StaticClassInfo(), DescribeClass<TCustomPanel>([](TClassBuilder<TCustomPanel>& c) {
+        "TCustomPanel", &TCustomControl::StaticClassInfo(),
+        DescribeClass<TCustomPanel>([](TClassBuilder<TCustomPanel>& c) {
             c.Enum("Alignment", AlignmentTypeInfo(), &TCustomPanel::Alignment, &TCustomPanel::SetAlignment);
-            c.Enum("BevelInner", PanelBevelTypeInfo(), &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner);
-            c.Enum("BevelOuter", PanelBevelTypeInfo(), &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter);
+            c.Enum("BevelInner", PanelBevelTypeInfo(), &TCustomPanel::BevelInner,
+                   &TCustomPanel::SetBevelInner);
+            c.Enum("BevelOuter", PanelBevelTypeInfo(), &TCustomPanel::BevelOuter,
+                   &TCustomPanel::SetBevelOuter);
             c.Integer("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth);
             c.Integer("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth);
             c.String("Caption", &TCustomPanel::Caption, &TCustomPanel::SetCaption);

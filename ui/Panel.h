@@ -10,7 +10,7 @@ const TTypeInfo& PanelBevelTypeInfo();
 
 class TCustomPanel : public TCustomControl {
     KVT_CLASS(TCustomPanel)
-public:
+  public:
     explicit TCustomPanel(TComponent* owner);
 
     TPanelBevel BevelOuter() const { return FBevelOuter; }
@@ -27,7 +27,7 @@ public:
     TRect ClientRect() const override;
     TPoint ClientOffset() const override;
 
-private:
+  private:
     int FrameWidth() const;
     TPanelBevel FBevelOuter = bvRaised;
     TPanelBevel FBevelInner = bvNone;
@@ -38,7 +38,7 @@ private:
 
 class TPanel : public TCustomPanel {
     KVT_CLASS(TPanel)
-public:
+  public:
     explicit TPanel(TComponent* owner);
 };
 

@@ -78,7 +78,8 @@ const TTypeInfo& EventTypeInfo(std::string_view typeName) {
     // Node-based map: the references handed out stay valid.
     static std::map<std::string, TTypeInfo, TCaseLess> types;
     auto it = types.find(std::string(typeName));
-    if (it == types.end()) it = types.emplace(std::string(typeName), MakeType(std::string(typeName), tkMethod)).first;
+    if (it == types.end())
+        it = types.emplace(std::string(typeName), MakeType(std::string(typeName), tkMethod)).first;
     return it->second;
 }
 
@@ -120,7 +121,8 @@ std::uint32_t StringToSet(const TTypeInfo& type, std::string_view text) {
     std::size_t start = 0;
     while (start <= s.size()) {
         std::size_t comma = s.find(',', start);
-        std::string item = Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item =
+            Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!item.empty()) {
             int v = GetEnumValue(type, item);
             if (v < 0) throw EPropertyError("Invalid property element: " + item);
@@ -151,7 +153,9 @@ namespace {
 [[noreturn]] void WrongKind(const TPropInfo& p, const char* what) {
     throw EPropertyError("Property " + p.Name + " is not " + what);
 }
-[[noreturn]] void ReadOnly(const TPropInfo& p) { throw EPropertyError("Property " + p.Name + " is read-only"); }
+[[noreturn]] void ReadOnly(const TPropInfo& p) {
+    throw EPropertyError("Property " + p.Name + " is read-only");
+}
 }  // namespace
 
 std::string TPropInfo::TypeName() const {
@@ -290,7 +294,8 @@ void TPropInfo::SetValue(TObject* obj, const Variant& value) const {
                 int v = GetEnumValue(*Type, s);
                 if (v < 0) {
                     int n = 0;
-                    if (!TryStrToInt(s, n)) throw EPropertyError("Invalid property value '" + s + "' for " + Name);
+                    if (!TryStrToInt(s, n))
+                        throw EPropertyError("Invalid property value '" + s + "' for " + Name);
                     v = n;
                 }
                 SetOrd(obj, v);
@@ -403,9 +408,13 @@ const TClassInfo& TObject::StaticClassInfo() {
     return info;
 }
 
-void TObject::Dispatch(TMessage& message) { DispatchFrom(message, &ClassInfo()); }
+void TObject::Dispatch(TMessage& message) {
+    DispatchFrom(message, &ClassInfo());
+}
 
-void TObject::DispatchInherited(TMessage& message, const TClassInfo& from) { DispatchFrom(message, from.Parent()); }
+void TObject::DispatchInherited(TMessage& message, const TClassInfo& from) {
+    DispatchFrom(message, from.Parent());
+}
 
 void TObject::DispatchFrom(TMessage& message, const TClassInfo* cls) {
     for (; cls; cls = cls->Parent()) {
@@ -434,7 +443,9 @@ void EnsureStandardClasses() {
 }
 }  // namespace
 
-void RegisterClass(const TClassInfo& cls) { ClassMap()[cls.Name()] = &cls; }
+void RegisterClass(const TClassInfo& cls) {
+    ClassMap()[cls.Name()] = &cls;
+}
 
 const TClassInfo* FindClass(std::string_view name) {
     EnsureStandardClasses();

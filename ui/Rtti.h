@@ -55,13 +55,13 @@ class TObject;
 
 // A property that does not exist, is read-only, or cannot take the given value.
 class EPropertyError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A class name that no registered class carries ("Class TFoo not found").
 class EClassNotFound : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -113,13 +113,13 @@ void RegisterIntegerConsts(const TTypeInfo& type);
 const TIdentMap* FindIdentMap(std::string_view typeName);
 
 // Enumeration and set texts. Names compare without regard to case; a set text is "[a,b]".
-int GetEnumValue(const TTypeInfo& type, std::string_view name);  // -1 when not a member
-std::string GetEnumName(const TTypeInfo& type, int value);       // "" when out of range
+int GetEnumValue(const TTypeInfo& type, std::string_view name);           // -1 when not a member
+std::string GetEnumName(const TTypeInfo& type, int value);                // "" when out of range
 std::uint32_t StringToSet(const TTypeInfo& type, std::string_view text);  // throws EPropertyError
 std::string SetToString(const TTypeInfo& type, std::uint32_t value, bool brackets = true);
 
 class TPropInfo {
-public:
+  public:
     std::string Name;
     const TTypeInfo* Type = nullptr;
 
@@ -195,7 +195,7 @@ struct TClassDescription {
 };
 
 class TClassInfo {
-public:
+  public:
     // Describing a class registers it with the class registry.
     TClassInfo(std::string name, const TClassInfo* parent, TClassDescription description);
     TClassInfo(const TClassInfo&) = delete;
@@ -221,7 +221,7 @@ public:
     bool CanCreate() const { return static_cast<bool>(FDescription.Create); }
     TComponent* Create(TComponent* owner) const;  // throws EClassNotFound when not creatable
 
-private:
+  private:
     std::string FName;
     const TClassInfo* FParent;
     TClassDescription FDescription;
@@ -229,7 +229,7 @@ private:
 
 // The base of every object that has class information.
 class TObject {
-public:
+  public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -252,16 +252,18 @@ public:
     void DispatchInherited(TMessage& message, const TClassInfo& from);
     virtual void DefaultHandler(TMessage& message) {}
 
-private:
+  private:
     void DispatchFrom(TMessage& message, const TClassInfo* cls);
 };
 
-#define KVT_CLASS(ClassName)                                                         \
-public:                                                                              \
-    static const ::kvt::TClassInfo& StaticClassInfo();                               \
-    const ::kvt::TClassInfo& ClassInfo() const override { return StaticClassInfo(); } \
-                                                                                     \
-private:
+#define KVT_CLASS(ClassName)                              \
+  public:                                                 \
+    static const ::kvt::TClassInfo& StaticClassInfo();    \
+    const ::kvt::TClassInfo& ClassInfo() const override { \
+        return StaticClassInfo();                         \
+    }                                                     \
+                                                          \
+  private:
 
 // The class registry. Look-ups by name compare without regard to case.
 void RegisterClass(const TClassInfo& cls);
@@ -274,7 +276,7 @@ void RegisterStandardClasses();
 // Builds a class description from member functions and members of T (see the top of this file).
 template <class T>
 class TClassBuilder {
-public:
+  public:
     void Creatable();
 
     template <class G, class S>
@@ -311,7 +313,7 @@ public:
 
     TClassDescription Take() { return std::move(FDescription); }
 
-private:
+  private:
     static T* Self(TObject* obj) { return static_cast<T*>(obj); }
     static const T* Self(const TObject* obj) { return static_cast<const T*>(obj); }
     TPropInfo& Add(std::string name, const TTypeInfo& type);
@@ -458,9 +460,8 @@ void TClassBuilder<T>::Event(std::string name, std::string_view typeName, M memb
 template <class T>
 template <class M>
 void TClassBuilder<T>::Method(std::string name, M method) {
-    FDescription.Methods.push_back({std::move(name), [method](TObject* o) {
-                                        return TMethod(MakeEvent(Self(o), method));
-                                    }});
+    FDescription.Methods.push_back(
+        {std::move(name), [method](TObject* o) { return TMethod(MakeEvent(Self(o), method)); }});
 }
 
 template <class T>
@@ -477,12 +478,12 @@ void TClassBuilder<T>::Field(std::string name, M member) {
     using C = std::remove_cv_t<std::remove_pointer_t<P>>;
     static_assert(std::is_pointer_v<P> && std::is_base_of_v<TObject, C>, "a field points to a component");
     std::string fieldName = name;
-    FDescription.Fields.push_back({std::move(name), &C::StaticClassInfo, [member, fieldName](TObject* o, TObject* v) {
-                                       if (v && !v->InheritsFrom(C::StaticClassInfo()))
-                                           throw EPropertyError("Field " + fieldName + " does not have a class of " +
-                                                                v->ClassName());
-                                       std::invoke(member, Self(o)) = static_cast<C*>(v);
-                                   }});
+    FDescription.Fields.push_back(
+        {std::move(name), &C::StaticClassInfo, [member, fieldName](TObject* o, TObject* v) {
+             if (v && !v->InheritsFrom(C::StaticClassInfo()))
+                 throw EPropertyError("Field " + fieldName + " does not have a class of " + v->ClassName());
+             std::invoke(member, Self(o)) = static_cast<C*>(v);
+         }});
 }
 
 }  // namespace kvt

@@ -20,7 +20,9 @@ TScreen::TScreen(TComponent* owner)
 
 TScreen::~TScreen() = default;
 
-TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->ActiveControl() : nullptr; }
+TWinControl* TScreen::ActiveControl() const {
+    return FActiveForm ? FActiveForm->ActiveControl() : nullptr;
+}
 
 TStrings* TScreen::Fonts() {
     if (!FFonts) {
@@ -31,8 +33,12 @@ TStrings* TScreen::Fonts() {
     return FFonts.get();
 }
 
-int TScreen::Width() const { return WidgetSet().ScreenSize().cx; }
-int TScreen::Height() const { return WidgetSet().ScreenSize().cy; }
+int TScreen::Width() const {
+    return WidgetSet().ScreenSize().cx;
+}
+int TScreen::Height() const {
+    return WidgetSet().ScreenSize().cy;
+}
 
 void TScreen::AddForm(TCustomForm* form) {
     if (std::find(FForms.begin(), FForms.end(), form) == FForms.end()) FForms.push_back(form);
@@ -70,6 +76,8 @@ void TScreen::SetActiveForm(TCustomForm* form) {
     ActiveControlChanged();
 }
 
-void TScreen::ActiveControlChanged() { OnActiveControlChange(this); }
+void TScreen::ActiveControlChanged() {
+    OnActiveControlChange(this);
+}
 
 }  // namespace kvt

@@ -14,7 +14,7 @@ class TWinControl;
 
 class TScreen : public TComponent {
     KVT_CLASS(TScreen)
-public:
+  public:
     explicit TScreen(TComponent* owner);
     ~TScreen() override;
 
@@ -42,7 +42,7 @@ public:
     void SetActiveForm(TCustomForm* form);
     void ActiveControlChanged();
 
-private:
+  private:
     std::vector<TCustomForm*> FForms;
     TCustomForm* FActiveForm = nullptr;
     TCursor FCursor = crDefault;

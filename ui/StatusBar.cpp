@@ -30,14 +30,14 @@ const TTypeInfo& StatusPanelStyleTypeInfo() {
 
 const TClassInfo& TStatusPanel::StaticClassInfo() {
     using P = TStatusPanel;
-    static const TClassInfo info("TStatusPanel", &TCollectionItem::StaticClassInfo(),
-                                 DescribeClass<P>([](TClassBuilder<P>& c) {
-                                     c.Enum("Alignment", AlignmentTypeInfo(), &P::Alignment, &P::SetAlignment);
-                                     c.Enum("Bevel", StatusPanelBevelTypeInfo(), &P::Bevel, &P::SetBevel);
-                                     c.Enum("Style", StatusPanelStyleTypeInfo(), &P::Style, &P::SetStyle);
-                                     c.String("Text", &P::Text, &P::SetText);
-                                     c.Integer("Width", &P::Width, &P::SetWidth);
-                                 }));
+    static const TClassInfo info(
+        "TStatusPanel", &TCollectionItem::StaticClassInfo(), DescribeClass<P>([](TClassBuilder<P>& c) {
+            c.Enum("Alignment", AlignmentTypeInfo(), &P::Alignment, &P::SetAlignment);
+            c.Enum("Bevel", StatusPanelBevelTypeInfo(), &P::Bevel, &P::SetBevel);
+            c.Enum("Style", StatusPanelStyleTypeInfo(), &P::Style, &P::SetStyle);
+            c.String("Text", &P::Text, &P::SetText);
+            c.Integer("Width", &P::Width, &P::SetWidth);
+        }));
     return info;
 }
 
@@ -71,7 +71,9 @@ void TStatusPanel::SetStyle(TStatusPanelStyle s) {
     Changed(false);
 }
 
-std::string TStatusPanel::DisplayName() const { return FText.empty() ? TCollectionItem::DisplayName() : FText; }
+std::string TStatusPanel::DisplayName() const {
+    return FText.empty() ? TCollectionItem::DisplayName() : FText;
+}
 
 void TStatusPanel::Assign(const TPersistent* source) {
     if (source && source->Is<TStatusPanel>()) {
@@ -95,7 +97,8 @@ const TClassInfo& TStatusPanels::StaticClassInfo() {
 }
 
 TStatusPanels::TStatusPanels(TStatusBar* owner)
-    : TCollection(TStatusPanel::StaticClassInfo(), [](TCollection* c) { return new TStatusPanel(c); }, owner),
+    : TCollection(
+          TStatusPanel::StaticClassInfo(), [](TCollection* c) { return new TStatusPanel(c); }, owner),
       FOwner(owner) {}
 
 void TStatusPanels::Update(TCollectionItem* item) {
@@ -124,13 +127,16 @@ const TClassInfo& TStatusBar::StaticClassInfo() {
     return info;
 }
 
-TStatusBar::TStatusBar(TComponent* owner) : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {
+TStatusBar::TStatusBar(TComponent* owner)
+    : TCustomControl(owner), FPanels(std::make_unique<TStatusPanels>(this)) {
     SetBounds(0, 0, 200, 19);
     SetAlign(alBottom);
     SetColor(clBtnFace);
 }
 
-TStatusBar::~TStatusBar() { FPanels.reset(); }
+TStatusBar::~TStatusBar() {
+    FPanels.reset();
+}
 
 void TStatusBar::SetSimplePanel(bool value) {
     if (value == FSimplePanel) return;
@@ -156,7 +162,7 @@ TRect TStatusBar::PanelRect(int index) const {
     int x = 0;
     for (int i = 0; i < index; ++i) x += FPanels->Items(i)->Width();
     int w = index == FPanels->Count() - 1 ? std::max(ClientWidth() - x, FPanels->Items(index)->Width())
-                                           : FPanels->Items(index)->Width();
+                                          : FPanels->Items(index)->Width();
     return Bounds(x, 0, w, ClientHeight());
 }
 

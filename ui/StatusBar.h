@@ -18,7 +18,7 @@ const TTypeInfo& StatusPanelStyleTypeInfo();
 
 class TStatusPanel : public TCollectionItem {
     KVT_CLASS(TStatusPanel)
-public:
+  public:
     explicit TStatusPanel(TCollection* collection);
 
     const std::string& Text() const { return FText; }
@@ -35,7 +35,7 @@ public:
     std::string DisplayName() const override;
     void Assign(const TPersistent* source) override;
 
-private:
+  private:
     std::string FText;
     int FWidth = 50;
     TAlignment FAlignment = taLeftJustify;
@@ -45,16 +45,16 @@ private:
 
 class TStatusPanels : public TCollection {
     KVT_CLASS(TStatusPanels)
-public:
+  public:
     explicit TStatusPanels(TStatusBar* owner);
     TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
     TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
     TStatusPanel* operator[](int index) const { return Items(index); }
 
-protected:
+  protected:
     void Update(TCollectionItem* item) override;
 
-private:
+  private:
     TStatusBar* FOwner;
 };
 
@@ -62,7 +62,7 @@ using TDrawPanelEvent = TEvent<TStatusBar*, TStatusPanel*, TRect>;
 
 class TStatusBar : public TCustomControl {
     KVT_CLASS(TStatusBar)
-public:
+  public:
     explicit TStatusBar(TComponent* owner);
     ~TStatusBar() override;
 
@@ -84,7 +84,7 @@ public:
     TDrawPanelEvent OnDrawPanel;
     TNotifyEvent OnHint;
 
-private:
+  private:
     friend class TStatusPanels;
     std::unique_ptr<TStatusPanels> FPanels;
     bool FSimplePanel = false;

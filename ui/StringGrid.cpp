@@ -11,9 +11,10 @@ const TTypeInfo& GridOptionsTypeInfo() {
         TTypeInfo i;
         i.Name = "TGridOptions";
         i.Kind = tkSet;
-        i.Names = {"goFixedVertLine", "goFixedHorzLine", "goVertLine",    "goHorzLine",         "goRangeSelect",
-                   "goDrawFocusSelected", "goRowSizing", "goColSizing",   "goRowMoving",        "goColMoving",
-                   "goEditing",       "goTabs",          "goRowSelect",   "goAlwaysShowEditor", "goThumbTracking"};
+        i.Names = {"goFixedVertLine", "goFixedHorzLine",     "goVertLine",     "goHorzLine",
+                   "goRangeSelect",   "goDrawFocusSelected", "goRowSizing",    "goColSizing",
+                   "goRowMoving",     "goColMoving",         "goEditing",      "goTabs",
+                   "goRowSelect",     "goAlwaysShowEditor",  "goThumbTracking"};
         return i;
     }();
     return t;
@@ -22,7 +23,8 @@ const TTypeInfo& GridOptionsTypeInfo() {
 namespace {
 void CheckCell(int col, int row, int cols, int rows) {
     if (col < 0 || col >= cols || row < 0 || row >= rows)
-        throw EListError("Grid index out of range (" + std::to_string(col) + ", " + std::to_string(row) + ")");
+        throw EListError("Grid index out of range (" + std::to_string(col) + ", " + std::to_string(row) +
+                         ")");
 }
 }  // namespace
 
@@ -94,14 +96,16 @@ void TCustomGrid::SetRowCount(int count) {
 }
 
 void TCustomGrid::SetFixedCols(int count) {
-    if (count < 0 || count >= FColCount) throw EInvalidOperation("Fixed column count must be less than column count");
+    if (count < 0 || count >= FColCount)
+        throw EInvalidOperation("Fixed column count must be less than column count");
     FFixedCols = count;
     ClampCurrent();
     Changed("FixedCols");
 }
 
 void TCustomGrid::SetFixedRows(int count) {
-    if (count < 0 || count >= FRowCount) throw EInvalidOperation("Fixed row count must be less than row count");
+    if (count < 0 || count >= FRowCount)
+        throw EInvalidOperation("Fixed row count must be less than row count");
     FFixedRows = count;
     ClampCurrent();
     Changed("FixedRows");
@@ -200,8 +204,8 @@ bool TCustomGrid::FocusCell(int col, int row, bool moveAnchor) {
 }
 
 TGridRect TCustomGrid::Selection() const {
-    TGridRect r{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y), std::max(FAnchor.X, FCurrent.X),
-                std::max(FAnchor.Y, FCurrent.Y)};
+    TGridRect r{std::min(FAnchor.X, FCurrent.X), std::min(FAnchor.Y, FCurrent.Y),
+                std::max(FAnchor.X, FCurrent.X), std::max(FAnchor.Y, FCurrent.Y)};
     if (HasOption(goRowSelect)) {
         r.Left = FFixedCols;
         r.Right = FColCount - 1;
@@ -213,7 +217,8 @@ void TCustomGrid::SetSelection(const TGridRect& r) {
     if (!FocusCell(r.Left, r.Top, true)) return;
     if (HasOption(goRangeSelect)) {
         FAnchor = {r.Left, r.Top};
-        FCurrent = {std::clamp(r.Right, FFixedCols, FColCount - 1), std::clamp(r.Bottom, FFixedRows, FRowCount - 1)};
+        FCurrent = {std::clamp(r.Right, FFixedCols, FColCount - 1),
+                    std::clamp(r.Bottom, FFixedRows, FRowCount - 1)};
         FAnchor = {r.Left, r.Top};
     }
     Changed("Selection");
@@ -231,7 +236,8 @@ int TCustomGrid::VisibleRowCount() const {
     int h = ClientHeight();
     for (int r = 0; r < FFixedRows; ++r) h -= RowHeights(r) + FGridLineWidth;
     int n = 0;
-    for (int r = FTopLeft.Y; r < FRowCount && h >= RowHeights(r); ++r, ++n) h -= RowHeights(r) + FGridLineWidth;
+    for (int r = FTopLeft.Y; r < FRowCount && h >= RowHeights(r); ++r, ++n)
+        h -= RowHeights(r) + FGridLineWidth;
     return std::max(n, 1);
 }
 
@@ -265,7 +271,8 @@ void TCustomGrid::ScrollIntoView(int col, int row) {
 // ---- editor ----
 
 bool TCustomGrid::CanEditShow() const {
-    return HasOption(goEditing) && !HasOption(goRowSelect) && FCurrent.X >= FFixedCols && FCurrent.Y >= FFixedRows;
+    return HasOption(goEditing) && !HasOption(goRowSelect) && FCurrent.X >= FFixedCols &&
+           FCurrent.Y >= FFixedRows;
 }
 
 void TCustomGrid::ShowEditor() {
@@ -304,7 +311,9 @@ std::string TCustomGrid::GetEditText(int col, int row) {
     return value;
 }
 
-void TCustomGrid::SetEditText(int col, int row, const std::string& value) { OnSetEditText(this, col, row, value); }
+void TCustomGrid::SetEditText(int col, int row, const std::string& value) {
+    OnSetEditText(this, col, row, value);
+}
 
 void TCustomGrid::FocusLost() {
     TCustomControl::FocusLost();
@@ -400,8 +409,12 @@ void TCustomGrid::MoveColumn(int from, int to) {
     Changed("Cols");
 }
 
-void TCustomGrid::RowMoved(int from, int to) { OnRowMoved(this, from, to); }
-void TCustomGrid::ColumnMoved(int from, int to) { OnColumnMoved(this, from, to); }
+void TCustomGrid::RowMoved(int from, int to) {
+    OnRowMoved(this, from, to);
+}
+void TCustomGrid::ColumnMoved(int from, int to) {
+    OnColumnMoved(this, from, to);
+}
 
 // ---- input ----
 
@@ -415,16 +428,20 @@ void TCustomGrid::MoveCurrent(int dcol, int drow, TShiftState shift) {
 bool TCustomGrid::WantsKey(int key, TShiftState shift) const {
     if (key == VK_TAB) return HasOption(goTabs);
     if (key == VK_RETURN || key == VK_ESCAPE) return FEditorMode;
-    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END ||
-           key == VK_PRIOR || key == VK_NEXT;
+    return key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME ||
+           key == VK_END || key == VK_PRIOR || key == VK_NEXT;
 }
 
 void TCustomGrid::KeyDown(int& key, TShiftState shift) {
     bool editing = FEditorMode;
     int page = VisibleRowCount();
     switch (key) {
-        case VK_UP: MoveCurrent(0, -1, shift); break;
-        case VK_DOWN: MoveCurrent(0, 1, shift); break;
+        case VK_UP:
+            MoveCurrent(0, -1, shift);
+            break;
+        case VK_DOWN:
+            MoveCurrent(0, 1, shift);
+            break;
         case VK_LEFT:
             if (editing) return;  // the editor moves its caret
             MoveCurrent(-1, 0, shift);
@@ -433,16 +450,21 @@ void TCustomGrid::KeyDown(int& key, TShiftState shift) {
             if (editing) return;
             MoveCurrent(1, 0, shift);
             break;
-        case VK_PRIOR: MoveCurrent(0, -page, shift); break;
-        case VK_NEXT: MoveCurrent(0, page, shift); break;
+        case VK_PRIOR:
+            MoveCurrent(0, -page, shift);
+            break;
+        case VK_NEXT:
+            MoveCurrent(0, page, shift);
+            break;
         case VK_HOME:
             if (editing) return;
-            FocusCell((shift & ssCtrl) ? FCurrent.X : FFixedCols, (shift & ssCtrl) ? FFixedRows : FCurrent.Y, true);
+            FocusCell((shift & ssCtrl) ? FCurrent.X : FFixedCols, (shift & ssCtrl) ? FFixedRows : FCurrent.Y,
+                      true);
             break;
         case VK_END:
             if (editing) return;
-            FocusCell((shift & ssCtrl) ? FCurrent.X : FColCount - 1, (shift & ssCtrl) ? FRowCount - 1 : FCurrent.Y,
-                      true);
+            FocusCell((shift & ssCtrl) ? FCurrent.X : FColCount - 1,
+                      (shift & ssCtrl) ? FRowCount - 1 : FCurrent.Y, true);
             break;
         case VK_TAB: {
             if (!HasOption(goTabs)) return;
@@ -472,7 +494,8 @@ void TCustomGrid::KeyDown(int& key, TShiftState shift) {
             if (!editing) return;
             HideEditor(false);
             break;
-        default: return;
+        default:
+            return;
     }
     key = 0;
 }
@@ -547,8 +570,9 @@ void TCustomGrid::Paint() {
                 state |= gdSelected;
             if (col == FCurrent.X && row == FCurrent.Y && Focused()) state |= gdFocused;
             canvas->SetFont(Font());
-            bool highlight = (state & gdSelected) && (!(state & gdFocused) || HasOption(goDrawFocusSelected) ||
-                                                      HasOption(goRowSelect));
+            bool highlight =
+                (state & gdSelected) &&
+                (!(state & gdFocused) || HasOption(goDrawFocusSelected) || HasOption(goRowSelect));
             canvas->Brush()->SetColor(fixed ? FFixedColor : highlight ? clHighlight : Color());
             if (highlight) canvas->Font()->SetColor(clHighlightText);
             canvas->FillRect(r);
@@ -561,8 +585,9 @@ void TCustomGrid::Paint() {
 // ---- TDrawGrid --------------------------------------------------------------------------------
 
 const TClassInfo& TDrawGrid::StaticClassInfo() {
-    static const TClassInfo info("TDrawGrid", &TCustomGrid::StaticClassInfo(),
-                                 DescribeClass<TDrawGrid>([](TClassBuilder<TDrawGrid>& c) { c.Creatable(); }));
+    static const TClassInfo info(
+        "TDrawGrid", &TCustomGrid::StaticClassInfo(),
+        DescribeClass<TDrawGrid>([](TClassBuilder<TDrawGrid>& c) { c.Creatable(); }));
     return info;
 }
 
@@ -571,12 +596,15 @@ TDrawGrid::TDrawGrid(TComponent* owner) : TCustomGrid(owner) {}
 // ---- TStringGrid ------------------------------------------------------------------------------
 
 const TClassInfo& TStringGrid::StaticClassInfo() {
-    static const TClassInfo info("TStringGrid", &TDrawGrid::StaticClassInfo(),
-                                 DescribeClass<TStringGrid>([](TClassBuilder<TStringGrid>& c) { c.Creatable(); }));
+    static const TClassInfo info(
+        "TStringGrid", &TDrawGrid::StaticClassInfo(),
+        DescribeClass<TStringGrid>([](TClassBuilder<TStringGrid>& c) { c.Creatable(); }));
     return info;
 }
 
-TStringGrid::TStringGrid(TComponent* owner) : TDrawGrid(owner) { SizeChanged(0, 0); }
+TStringGrid::TStringGrid(TComponent* owner) : TDrawGrid(owner) {
+    SizeChanged(0, 0);
+}
 
 TStringGrid::~TStringGrid() = default;
 
@@ -679,7 +707,9 @@ void TStringGrid::ColumnMoved(int from, int to) {
     TDrawGrid::ColumnMoved(from, to);
 }
 
-void TStringGrid::RowDeleted(int row) { FCells.erase(FCells.begin() + row); }
+void TStringGrid::RowDeleted(int row) {
+    FCells.erase(FCells.begin() + row);
+}
 
 void TStringGrid::ColumnDeleted(int col) {
     for (auto& row : FCells) row.erase(row.begin() + col);

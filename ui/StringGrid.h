@@ -59,7 +59,7 @@ using TMovedEvent = TEvent<TObject*, int /*FromIndex*/, int /*ToIndex*/>;
 
 class TCustomGrid : public TCustomControl {
     KVT_CLASS(TCustomGrid)
-public:
+  public:
     explicit TCustomGrid(TComponent* owner);
     ~TCustomGrid() override;
 
@@ -137,7 +137,7 @@ public:
     TMovedEvent OnColumnMoved;
     TNotifyEvent OnTopLeftChanged;
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void FocusLost() override;
@@ -155,7 +155,7 @@ protected:
     virtual void ColumnDeleted(int col) {}
     void Changed(std::string_view property);
 
-private:
+  private:
     void ClampCurrent();
     void ScrollIntoView(int col, int row);
     void MoveCurrent(int dcol, int drow, TShiftState shift);
@@ -180,13 +180,13 @@ private:
 
 class TDrawGrid : public TCustomGrid {
     KVT_CLASS(TDrawGrid)
-public:
+  public:
     explicit TDrawGrid(TComponent* owner);
 };
 
 class TStringGrid : public TDrawGrid {
     KVT_CLASS(TStringGrid)
-public:
+  public:
     explicit TStringGrid(TComponent* owner);
     ~TStringGrid() override;
 
@@ -201,7 +201,7 @@ public:
     std::vector<std::string> Rows(int row) const;
     void SetRows(int row, const std::vector<std::string>& values);
 
-protected:
+  protected:
     std::string GetEditText(int col, int row) override;
     void SetEditText(int col, int row, const std::string& value) override;
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
@@ -211,7 +211,7 @@ protected:
     void RowDeleted(int row) override;
     void ColumnDeleted(int col) override;
 
-private:
+  private:
     struct TCell {
         std::string Text;
         TObject* Object = nullptr;

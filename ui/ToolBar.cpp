@@ -51,7 +51,9 @@ const TClassInfo& TToolButton::StaticClassInfo() {
     return info;
 }
 
-TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 23, 22);
+}
 
 TToolButton::~TToolButton() {
     if (TToolBar* bar = ToolBar()) bar->RemoveButton(this);
@@ -215,7 +217,8 @@ TToolBar::TToolBar(TComponent* owner) : TCustomControl(owner) {
 TToolBar::~TToolBar() = default;
 
 TToolButton* TToolBar::Buttons(int index) const {
-    if (index < 0 || index >= ButtonCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= ButtonCount())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FButtons[static_cast<std::size_t>(index)];
 }
 
@@ -265,6 +268,11 @@ void TToolBar::ArrangeButtons() {
     Invalidate();
 }
 
+void TToolBar::BoundsChanged() {
+    TCustomControl::BoundsChanged();
+    if (FWrapable) ArrangeButtons();
+}
+
 void TToolBar::SetButtonWidth(int w) {
     if (w == FButtonWidth || w <= 0) return;
     FButtonWidth = w;
@@ -310,8 +318,12 @@ void TToolBar::SetImages(TImageList* images) {
     ArrangeButtons();
 }
 
-void TToolBar::SetDisabledImages(TImageList* images) { SetImageRef(this, FDisabledImages, images); }
-void TToolBar::SetHotImages(TImageList* images) { SetImageRef(this, FHotImages, images); }
+void TToolBar::SetDisabledImages(TImageList* images) {
+    SetImageRef(this, FDisabledImages, images);
+}
+void TToolBar::SetHotImages(TImageList* images) {
+    SetImageRef(this, FHotImages, images);
+}
 
 void TToolBar::Notification(TComponent* component, TOperation operation) {
     TCustomControl::Notification(component, operation);
@@ -345,7 +357,8 @@ void TToolBar::Paint() {
         TImageList* images = (!b->Enabled() && FDisabledImages) ? FDisabledImages : FImages;
         int textTop = r.Top;
         if (images && b->ImageIndex() >= 0) {
-            images->Draw(canvas, r.Left + (FButtonWidth - images->Width()) / 2, r.Top + 2, b->ImageIndex(), b->Enabled());
+            images->Draw(canvas, r.Left + (FButtonWidth - images->Width()) / 2, r.Top + 2, b->ImageIndex(),
+                         b->Enabled());
             textTop += images->Height() + 2;
         }
         if (FShowCaptions) {

@@ -21,7 +21,7 @@ const TTypeInfo& ToolButtonStyleTypeInfo();
 
 class TToolButton : public TGraphicControl {
     KVT_CLASS(TToolButton)
-public:
+  public:
     explicit TToolButton(TComponent* owner);
     ~TToolButton() override;
 
@@ -58,10 +58,10 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
     void SetParent(TWinControl* parent) override;
 
-protected:
+  protected:
     void TextChanged() override;
 
-private:
+  private:
     void ReleaseGroup();
     TToolButtonStyle FStyle = tbsButton;
     int FImageIndex = -1;
@@ -76,7 +76,7 @@ private:
 
 class TToolBar : public TCustomControl {
     KVT_CLASS(TToolBar)
-public:
+  public:
     explicit TToolBar(TComponent* owner);
     ~TToolBar() override;
 
@@ -110,7 +110,10 @@ public:
     void Notification(TComponent* component, TOperation operation) override;
     void Paint() override;
 
-private:
+  protected:
+    void BoundsChanged() override;
+
+  private:
     friend class TToolButton;
     void InsertButton(TToolButton* button);
     void RemoveButton(TToolButton* button);

@@ -39,7 +39,9 @@ void TWidgetDelegate::MouseDown(TControl& target, TMouseButton button, TShiftSta
             auto& w = static_cast<TWinControl&>(target);
             if (w.CanFocus() && !w.Focused() && !w.Is<TCustomForm>()) w.SetFocus();
         }
-        unsigned msg = button == mbLeft ? WM_LBUTTONDOWN : button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        unsigned msg = button == mbLeft    ? WM_LBUTTONDOWN
+                       : button == mbRight ? WM_RBUTTONDOWN
+                                           : WM_MBUTTONDOWN;
         target.Perform(msg, shift, MakeLParam(x, y));
     });
 }

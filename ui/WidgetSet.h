@@ -25,7 +25,7 @@ class TWinControl;
 class TCustomForm;
 
 class TWinControlPeer {
-public:
+  public:
     virtual ~TWinControlPeer() = default;
     // The whole state of the control, right after the peer was created.
     virtual void Sync(const TWinControl& control) {}
@@ -41,16 +41,21 @@ public:
     virtual void PropertyChanged(std::string_view name) {}
     // The parent's peer changed (re-parenting).
     virtual void ParentChanged() {}
+    // A child joined or left this control. Non-windowed children (labels) have no peer of their
+    // own: a backend that shows them does so in their parent's peer, told of their changes by name.
+    virtual void ChildInserted(TControl& child) {}
+    virtual void ChildRemoved(TControl& child) {}
+    virtual void ChildChanged(TControl& child, std::string_view name) {}
 };
 
 class TFormPeer : public TWinControlPeer {
-public:
+  public:
     virtual void BringToFront() {}
     virtual void SetModal(bool modal) {}
 };
 
 class TWidgetSet {
-public:
+  public:
     virtual ~TWidgetSet() = default;
     virtual std::string Name() const = 0;
     virtual bool IsHeadless() const = 0;
@@ -72,7 +77,7 @@ public:
     virtual void ProcessEvents() {}
     virtual void WaitForEvent() {}
 
-private:
+  private:
     HWND FNextHandle = 0;
 };
 
@@ -84,7 +89,7 @@ void SetWidgetSet(std::unique_ptr<TWidgetSet> widgetSet);
 // What a backend reports of the user's input. Each call is the only way that native event
 // reaches the model. Key codes are virtual keys; characters are code points.
 class TWidgetDelegate {
-public:
+  public:
     // Returns true when the key was consumed (by a handler or by navigation).
     static bool KeyDown(TWinControl& target, int key, TShiftState shift);
     static void KeyPress(TWinControl& target, char32_t key);

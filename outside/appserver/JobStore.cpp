@@ -40,17 +40,19 @@ std::string TJobStore::Submit(const TJobHeader& h, const Variant& packet, const 
     TDbConnection& db = FDb.Db();
     TDbTransaction tx(db);
     TDbResult r = db.Query(
-        "INSERT INTO KVTJOB (PROGRAMME, CREATOR, COMPANY_ID, COMPUTER, GEN_KIND, STATE, RUN_AT, CREATED_AT, PACKET) "
+        "INSERT INTO KVTJOB (PROGRAMME, CREATOR, COMPANY_ID, COMPUTER, GEN_KIND, STATE, RUN_AT, CREATED_AT, "
+        "PACKET) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING JOB_ID",
-        {h.Program, h.User, h.Company, computer, h.GenerationKind, std::string(StateOf(h, immediate)), h.RunAt, Now(),
-         TDbValue::Blob(std::move(encoded))});
+        {h.Program, h.User, h.Company, computer, h.GenerationKind, std::string(StateOf(h, immediate)),
+         h.RunAt, Now(), TDbValue::Blob(std::move(encoded))});
     std::int64_t id = r.Rows.at(0).at(0).AsInteger();
     if (id > MaxJobId) throw EStorageError("job numbers are used up in database " + FDb.Code());
     if (h.Periodic) {
         db.Execute(
-            "INSERT INTO KVTJOBP (JOB_ID, RUN_TIME, RECURRENCE, CYCLE_RANGE, RULE_COUNT) VALUES (?, ?, ?, ?, ?)",
-            {id, h.RunTime, TDbValue::Blob(EncodeVariant(h.Recurrence)), TDbValue::Blob(EncodeVariant(h.CycleRange)),
-             h.RuleCount});
+            "INSERT INTO KVTJOBP (JOB_ID, RUN_TIME, RECURRENCE, CYCLE_RANGE, RULE_COUNT) VALUES (?, ?, ?, ?, "
+            "?)",
+            {id, h.RunTime, TDbValue::Blob(EncodeVariant(h.Recurrence)),
+             TDbValue::Blob(EncodeVariant(h.CycleRange)), h.RuleCount});
     }
     tx.Commit();
     return FormatJobNumber(id);
@@ -73,7 +75,8 @@ std::optional<TJobRecord> TJobStore::Find(std::string_view number) {
     auto id = ParseJobNumber(number);
     if (!id) return std::nullopt;
     TDbResult r = FDb.Db().Query(
-        "SELECT JOB_ID, PROGRAMME, CREATOR, COMPANY_ID, COMPUTER, STATE, MESSAGE_LOG, GEN_KIND, RUN_AT, CREATED_AT, "
+        "SELECT JOB_ID, PROGRAMME, CREATOR, COMPANY_ID, COMPUTER, STATE, MESSAGE_LOG, GEN_KIND, RUN_AT, "
+        "CREATED_AT, "
         "STATUS_AT, PACKET FROM KVTJOB WHERE JOB_ID = ?",
         {*id});
     if (r.Empty()) return std::nullopt;
@@ -94,6 +97,8 @@ std::optional<TJobRecord> TJobStore::Find(std::string_view number) {
     return job;
 }
 
-std::int64_t TJobStore::Count() { return FDb.Db().Query("SELECT COUNT(*) FROM KVTJOB").Rows.at(0).at(0).AsInteger(); }
+std::int64_t TJobStore::Count() {
+    return FDb.Db().Query("SELECT COUNT(*) FROM KVTJOB").Rows.at(0).at(0).AsInteger();
+}
 
 }  // namespace kvt

@@ -13,11 +13,11 @@
 namespace kvt {
 
 // Job states.
-inline constexpr std::string_view jsQueued = "Q";      // job queue or real time
-inline constexpr std::string_view jsScheduled = "S";   // waits for its run moment
-inline constexpr std::string_view jsPeriodic = "P";    // recurring
-inline constexpr std::string_view jsImmediate = "I";   // run by the desktop itself (design, web, query)
-inline constexpr std::string_view jsDone = "D";        // the desktop reported its run
+inline constexpr std::string_view jsQueued = "Q";     // job queue or real time
+inline constexpr std::string_view jsScheduled = "S";  // waits for its run moment
+inline constexpr std::string_view jsPeriodic = "P";   // recurring
+inline constexpr std::string_view jsImmediate = "I";  // run by the desktop itself (design, web, query)
+inline constexpr std::string_view jsDone = "D";       // the desktop reported its run
 
 std::string FormatJobNumber(std::int64_t jobId);
 // The job id of a number ("J0000012" and anything after it), or nothing.
@@ -32,17 +32,18 @@ struct TJobRecord {
 };
 
 class TJobStore {
-public:
+  public:
     explicit TJobStore(TCompanyDatabase& db) : FDb(db) {}
 
     // Files a job in one transaction; returns its number. Throws EStorageError or EVariantCodecError.
-    std::string Submit(const TJobHeader& header, const Variant& packet, const std::string& computer, bool immediate);
+    std::string Submit(const TJobHeader& header, const Variant& packet, const std::string& computer,
+                       bool immediate);
     // Records the desktop's message log for the job; false when there is no such job.
     bool UpdateStatus(std::string_view number, const std::string& messageLog, TDateTime when);
     std::optional<TJobRecord> Find(std::string_view number);
     std::int64_t Count();
 
-private:
+  private:
     TCompanyDatabase& FDb;
 };
 

@@ -7,7 +7,9 @@ namespace kvt {
 namespace {
 
 // The items are comma-separated, so a comma inside a name must not split it.
-std::string Item(const std::string& text) { return StringReplaceAll(text, ",", "，"); }
+std::string Item(const std::string& text) {
+    return StringReplaceAll(text, ",", "，");
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ Variant BuildPowerRecord(TCompanyDatabase& db, const std::string& user, const st
             if (!r.Rows[0][4].AsText().empty()) department = r.Rows[0][4].AsText();
         }
     }
-    std::string rights = Item(name) + "," + query + "," + print + "," + flags + "," + Item(group) + "," + Item(department);
+    std::string rights =
+        Item(name) + "," + query + "," + print + "," + flags + "," + Item(group) + "," + Item(department);
 
     TDbResult site = c.Query("SELECT MA002 FROM CMSMA ORDER BY MA001 LIMIT 1");
     std::string siteAddress = site.Empty() ? "" : site.Rows[0][0].AsText();
@@ -45,13 +48,13 @@ Variant BuildPowerRecord(TCompanyDatabase& db, const std::string& user, const st
     TDbResult kinds = c.Query("SELECT MG002 FROM ADMMG WHERE MG001 = ? ORDER BY MG002 LIMIT 1", {code});
     if (!kinds.Empty()) {
         limitKind = kinds.Rows[0][0].AsText();
-        TDbResult values =
-            c.Query("SELECT MG003 FROM ADMMG WHERE MG001 = ? AND MG002 = ? ORDER BY MG003", {code, limitKind});
+        TDbResult values = c.Query("SELECT MG003 FROM ADMMG WHERE MG001 = ? AND MG002 = ? ORDER BY MG003",
+                                   {code, limitKind});
         limitValues[0] = Variant(static_cast<int>(values.Rows.size()));
         for (const TDbRow& row : values.Rows) limitValues.emplace_back(row[0].AsText());
     }
-    return VarArrayOf({Variant(code), Variant(rights), Variant(mail), Variant(siteAddress), Variant(limitKind),
-                       VarArrayOf(std::move(limitValues))});
+    return VarArrayOf({Variant(code), Variant(rights), Variant(mail), Variant(siteAddress),
+                       Variant(limitKind), VarArrayOf(std::move(limitValues))});
 }
 
 }  // namespace kvt

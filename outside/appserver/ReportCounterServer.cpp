@@ -11,7 +11,8 @@ namespace {
 
 // Elements of an argument array, whatever its low bound; missing ones read as "".
 std::string Text(const Variant& array, int index) {
-    if (!array.IsArray() || array.DimCount() != 1) throw EOleError(oleTypeMismatch, "an argument array is expected");
+    if (!array.IsArray() || array.DimCount() != 1)
+        throw EOleError(oleTypeMismatch, "an argument array is expected");
     TVarBound b = array.Bound(1);
     if (index >= b.Count()) return {};
     return VarToStr(array[b.Low + index]);
@@ -30,7 +31,8 @@ bool Flag(const Variant& array, int index) {
 
 }  // namespace
 
-TReportCounterServer::TReportCounterServer(std::shared_ptr<TStorageEngine> engine) : FEngine(std::move(engine)) {
+TReportCounterServer::TReportCounterServer(std::shared_ptr<TStorageEngine> engine)
+    : FEngine(std::move(engine)) {
     DefineMethod<TReportCounterServer>("Request", 1, &TReportCounterServer::Request);
     DefineMethod<TReportCounterServer>("Request1", 2, &TReportCounterServer::Request1);
     DefineMethod<TReportCounterServer>("ErrorDescript", 0, &TReportCounterServer::ErrorDescript);
@@ -47,14 +49,15 @@ TCompanyDatabase& TReportCounterServer::Database(std::string_view code) {
     if (!FEngine) FEngine = TCompanyDirectory::Engine();
     std::string key = NormalizeDatabaseCode(code);
     auto it = FDatabases.find(key);
-    if (it == FDatabases.end()) it = FDatabases.emplace(key, std::make_unique<TCompanyDatabase>(*FEngine, key)).first;
+    if (it == FDatabases.end())
+        it = FDatabases.emplace(key, std::make_unique<TCompanyDatabase>(*FEngine, key)).first;
     return *it->second;
 }
 
 TCompanyDatabase& TReportCounterServer::Database() {
     if (FCurrent.empty()) {
         std::string fallback = TCompanyDirectory::DefaultDatabase();
-        if (fallback.empty()) throw EOleError(oleException, "no company database is selected (KVT_COMPANY_DB)");
+        if (fallback.empty()) throw EOleError(oleException, "尚未选定公司数据库（KVT_COMPANY_DB）");
         Select(fallback);
     }
     return Database(FCurrent);
@@ -80,17 +83,23 @@ Variant TReportCounterServer::Submit(const Variant& packet, const std::string& c
         TJobStore jobs(Database());
         return Variant(jobs.Submit(*header, packet, computer, immediate));
     } catch (const EVariantCodecError& e) {
-        return Variant(Refuse(std::string("the job packet cannot be stored: ") + e.what()));
+        return Variant(Refuse(std::string("作业包无法保存：") + e.what()));
     } catch (const EStorageError& e) {
-        return Variant(Refuse(std::string("the job could not be filed: ") + e.what()));
+        return Variant(Refuse(std::string("作业无法建档：") + e.what()));
     }
 }
 
-Variant TReportCounterServer::Request(TOleArgs& args) { return Submit(args[0], "", false); }
+Variant TReportCounterServer::Request(TOleArgs& args) {
+    return Submit(args[0], "", false);
+}
 
-Variant TReportCounterServer::Request1(TOleArgs& args) { return Submit(args[0], VarToStr(args[1]), true); }
+Variant TReportCounterServer::Request1(TOleArgs& args) {
+    return Submit(args[0], VarToStr(args[1]), true);
+}
 
-Variant TReportCounterServer::ErrorDescript(TOleArgs&) { return Variant(FLastError); }
+Variant TReportCounterServer::ErrorDescript(TOleArgs&) {
+    return Variant(FLastError);
+}
 
 Variant TReportCounterServer::UpdateStatus1(TOleArgs& args) {
     std::string number = Trim(VarToStr(args[0]));
@@ -99,7 +108,7 @@ Variant TReportCounterServer::UpdateStatus1(TOleArgs& args) {
     TJobStore jobs(Database());
     TDateTime when = args[2].IsEmpty() ? Now() : args[2].AsDateTime();
     if (!jobs.UpdateStatus(number, VarToStr(args[1]), when)) {
-        FLastError = "job " + number + " does not exist";
+        FLastError = "作业 " + number + " 不存在";
         throw EOleError(oleException, FLastError);
     }
     args[0] = Variant(FormatJobNumber(*ParseJobNumber(number)));
@@ -145,7 +154,8 @@ Variant TReportCounterServer::ChangeConName(TOleArgs& args) {
 Variant TReportCounterServer::GetProviderRows(TOleArgs& args) {
     if (!SameText(Trim(VarToStr(args[0])), SchemeProvider))
         throw EOleError(oleException, "unknown provider \"" + VarToStr(args[0]) + "\"");
-    Variant fields = VarArrayOf({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"});
+    Variant fields =
+        VarArrayOf({"NCONDITION", "CREATOR", "PROGRAMME", "SCONDITION", "VCONDITION", "CREATE_DATE"});
     std::vector<Variant> rows;
     for (const TSchemeRow& r : FSchemeRows)
         rows.push_back(VarArrayOf({r.Name, r.Creator, r.Programme, r.Fields, r.Values, r.CreateDate}));
@@ -153,7 +163,8 @@ Variant TReportCounterServer::GetProviderRows(TOleArgs& args) {
 }
 
 void RegisterReportCounterServer() {
-    RegisterOleClass(std::string(ReportCounterProgId), [] { return IDispatchPtr(std::make_shared<TReportCounterServer>()); });
+    RegisterOleClass(std::string(ReportCounterProgId),
+                     [] { return IDispatchPtr(std::make_shared<TReportCounterServer>()); });
 }
 
 }  // namespace kvt

@@ -23,7 +23,7 @@ inline constexpr std::string_view ReportCounterProgId = "ReportCounterS.dmReport
 inline constexpr std::string_view SchemeProvider = "pvdConSave";
 
 class TReportCounterServer : public TAutomationObject {
-public:
+  public:
     // Without an engine the company directory's folder is used, on first need.
     explicit TReportCounterServer(std::shared_ptr<TStorageEngine> engine = nullptr);
 
@@ -53,7 +53,7 @@ public:
     TCompanyDatabase& Database(std::string_view code);
     const std::string& LastError() const { return FLastError; }
 
-private:
+  private:
     Variant Submit(const Variant& packet, const std::string& computer, bool immediate);
     void Select(std::string_view code);
     std::string Refuse(std::string reason);

@@ -15,7 +15,8 @@ bool IsDay(const std::string& day) {
     for (char c : day)
         if (c < '0' || c > '9') return false;
     TDateTime dt;
-    return TryEncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(4, 2)), std::stoi(day.substr(6, 2)), dt);
+    return TryEncodeDate(std::stoi(day.substr(0, 4)), std::stoi(day.substr(4, 2)),
+                         std::stoi(day.substr(6, 2)), dt);
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ std::string TSchemeStore::Save(const TSchemeRow& row, bool replace) {
     return {};
 }
 
-std::string TSchemeStore::Remove(const std::string& name, const std::string& user, const std::string& program) {
+std::string TSchemeStore::Remove(const std::string& name, const std::string& user,
+                                 const std::string& program) {
     TDbConnection& db = FDb.Db();
     TDbTransaction tx(db);
     std::int64_t n = db.Execute("DELETE FROM GENES WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?",
@@ -78,9 +80,9 @@ std::string TSchemeStore::Remove(const std::string& name, const std::string& use
     return {};
 }
 
-std::string TSchemeStore::Rename(const std::string& oldName, const std::string& user, const std::string& program,
-                                 const std::string& newName, const std::string& newUser,
-                                 const std::string& newProgram) {
+std::string TSchemeStore::Rename(const std::string& oldName, const std::string& user,
+                                 const std::string& program, const std::string& newName,
+                                 const std::string& newUser, const std::string& newProgram) {
     // A rename never hands a scheme to another user or program.
     if (newUser != user || !SameText(newProgram, program)) return "只能在同一用户和程序内更改方案名称！";
     if (std::string fault = CheckName(newName); !fault.empty()) return fault;
@@ -88,8 +90,9 @@ std::string TSchemeStore::Rename(const std::string& oldName, const std::string& 
     TDbConnection& db = FDb.Db();
     TDbTransaction tx(db);
     if (oldName != newName && Exists(newName, user, prog)) return "此方案名称已经存在！";
-    std::int64_t n = db.Execute("UPDATE GENES SET NCONDITION = ? WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?",
-                                {newName, oldName, user, prog});
+    std::int64_t n =
+        db.Execute("UPDATE GENES SET NCONDITION = ? WHERE NCONDITION = ? AND CREATOR = ? AND PROGRAMME = ?",
+                   {newName, oldName, user, prog});
     if (n == 0) return "方案“" + oldName + "”不存在！";
     tx.Commit();
     return {};

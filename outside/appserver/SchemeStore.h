@@ -15,7 +15,7 @@ struct TSchemeRow {
 };
 
 class TSchemeStore {
-public:
+  public:
     explicit TSchemeStore(TCompanyDatabase& db) : FDb(db) {}
 
     std::vector<TSchemeRow> Load(const std::string& user, const std::string& program);
@@ -30,7 +30,7 @@ public:
     // The name's fault, empty when it can be stored.
     static std::string CheckName(const std::string& name);
 
-private:
+  private:
     bool Exists(const std::string& name, const std::string& user, const std::string& program);
 
     TCompanyDatabase& FDb;

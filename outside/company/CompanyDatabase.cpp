@@ -38,8 +38,9 @@ void TCompanyDatabase::EnsureSeeded() {
         try {
             FDb->ExecuteScript(script.Sql);
         } catch (const EStorageError& e) {
-            throw EStorageError("seeding " + FCode + " failed in " + std::string(script.Name) + ": " + e.what(),
-                                e.EngineCode());
+            throw EStorageError(
+                "seeding " + FCode + " failed in " + std::string(script.Name) + ": " + e.what(),
+                e.EngineCode());
         }
     }
     FDb->Execute("INSERT INTO KVTVER (VERSION) VALUES (?)", {SchemaVersion});

@@ -12,7 +12,7 @@
 namespace kvt {
 
 class TCompanyDatabase {
-public:
+  public:
     // Version of the seed scripts; a database holding a newer one is refused.
     static constexpr int SchemaVersion = 1;
 
@@ -26,7 +26,7 @@ public:
     // True when this open created the seed.
     bool Seeded() const { return FSeeded; }
 
-private:
+  private:
     void EnsureSeeded();
 
     std::unique_ptr<TDbConnection> FDb;

@@ -54,7 +54,9 @@ std::string TCompanyDirectory::DefaultDatabase() {
     return State().DefaultDatabase.value_or(Env("KVT_COMPANY_DB"));
 }
 
-std::shared_ptr<TStorageEngine> TCompanyDirectory::Engine() { return std::make_shared<TSqliteEngine>(Folder()); }
+std::shared_ptr<TStorageEngine> TCompanyDirectory::Engine() {
+    return std::make_shared<TSqliteEngine>(Folder());
+}
 
 void TCompanyDirectory::Reset() {
     std::lock_guard lock(State().Lock);

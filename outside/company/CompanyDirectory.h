@@ -11,7 +11,7 @@
 namespace kvt {
 
 class TCompanyDirectory {
-public:
+  public:
     static void SetFolder(std::string folder);
     // The folder set, else KVT_COMPANY_DB_DIR; throws EStorageError when neither is there.
     static std::string Folder();

@@ -16,14 +16,14 @@ inline constexpr std::string_view DefaultMessageLanguage = "CHS";
 std::string NormalizeMessageId(std::string_view id);
 
 class TMessageCatalogue {
-public:
+  public:
     explicit TMessageCatalogue(TCompanyDatabase& db) : FDb(db) {}
     // The text in the language, else in Simplified Chinese; nothing when the message is unknown.
     std::optional<std::string> Find(std::string_view type, std::string_view id, std::string_view language);
     // Like Find, with a text naming the type and id for an unknown message (so it still reaches the user).
     std::string Text(std::string_view type, std::string_view id, std::string_view language);
 
-private:
+  private:
     TCompanyDatabase& FDb;
 };
 

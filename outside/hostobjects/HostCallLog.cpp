@@ -19,16 +19,24 @@ Variant Detached(const Variant& v) {
 
 std::string DescribeVariant(const Variant& v) {
     switch (v.VarType()) {
-        case varEmpty: return "Empty";
-        case varNull: return "Null";
-        case varBoolean: return v.AsBoolean() ? "True" : "False";
+        case varEmpty:
+            return "Empty";
+        case varNull:
+            return "Null";
+        case varBoolean:
+            return v.AsBoolean() ? "True" : "False";
         case varInteger:
-        case varDouble: return v.AsString();
-        case varDate: return "#" + FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()) + "#";
+        case varDouble:
+            return v.AsString();
+        case varDate:
+            return "#" + FormatDateTime("yyyy-mm-dd hh:nn:ss", v.AsDateTime()) + "#";
         case varString:
-        case varOleStr: return "\"" + v.TextRef() + "\"";
-        case varDispatch: return "(object)";
-        default: break;
+        case varOleStr:
+            return "\"" + v.TextRef() + "\"";
+        case varDispatch:
+            return "(object)";
+        default:
+            break;
     }
     if (!v.IsArray()) return "?";
     const TVarArray& a = v.Array();
@@ -42,7 +50,8 @@ std::string DescribeVariant(const Variant& v) {
 
 std::string DescribeHostCall(const THostCall& call) {
     std::string s = call.Object + "." + call.Member;
-    if (call.Kind == TInvokeKind::PropertyPut) return s + " := " + (call.Args.empty() ? "" : DescribeVariant(call.Args[0]));
+    if (call.Kind == TInvokeKind::PropertyPut)
+        return s + " := " + (call.Args.empty() ? "" : DescribeVariant(call.Args[0]));
     if (call.Kind == TInvokeKind::PropertyGet && call.Args.empty()) return s;
     s += "(";
     for (std::size_t i = 0; i < call.Args.size(); ++i) {

@@ -23,16 +23,17 @@ std::string DescribeHostCall(const THostCall& call);
 std::string DescribeVariant(const Variant& value);
 
 class THostCallLog {
-public:
+  public:
     using TObserver = std::function<void(const THostCall& call)>;
 
-    void Record(std::string object, std::string_view member, TInvokeKind kind, const std::vector<Variant>& args);
+    void Record(std::string object, std::string_view member, TInvokeKind kind,
+                const std::vector<Variant>& args);
     std::vector<THostCall> Calls() const;
     void Clear();
     // Called after each recorded call (the shell prints it as it happens).
     void SetObserver(TObserver observer);
 
-private:
+  private:
     mutable std::mutex FLock;
     std::vector<THostCall> FCalls;
     TObserver FObserver;

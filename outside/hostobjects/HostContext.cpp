@@ -18,7 +18,8 @@ TCompanyDatabase& THostContext::Database(std::string_view code) {
     std::string key = NormalizeDatabaseCode(name);
     std::lock_guard lock(FLock);
     auto it = FDatabases.find(key);
-    if (it == FDatabases.end()) it = FDatabases.emplace(key, std::make_unique<TCompanyDatabase>(*FEngine, key)).first;
+    if (it == FDatabases.end())
+        it = FDatabases.emplace(key, std::make_unique<TCompanyDatabase>(*FEngine, key)).first;
     return *it->second;
 }
 
@@ -49,11 +50,16 @@ Variant THostAutomationObject::Invoke(std::string_view name, TInvokeKind kind, T
 
 Variant DbValueToVariant(const TDbValue& value) {
     switch (value.Type()) {
-        case TDbType::Null: return Variant::Null();
-        case TDbType::Integer: return Variant(value.AsInteger());
-        case TDbType::Float: return Variant(value.AsFloat());
-        case TDbType::Text: return Variant(value.Bytes());
-        case TDbType::Blob: return Variant::FromAnsi(value.Bytes());
+        case TDbType::Null:
+            return Variant::Null();
+        case TDbType::Integer:
+            return Variant(value.AsInteger());
+        case TDbType::Float:
+            return Variant(value.AsFloat());
+        case TDbType::Text:
+            return Variant(value.Bytes());
+        case TDbType::Blob:
+            return Variant::FromAnsi(value.Bytes());
     }
     return {};
 }

@@ -16,7 +16,7 @@
 namespace kvt {
 
 class THostContext {
-public:
+  public:
     THostContext(std::shared_ptr<TStorageEngine> engine, std::string database);
 
     // The named database, or the host's own when code is empty. Throws EStorageError.
@@ -30,7 +30,7 @@ public:
 
     THostCallLog& Log() { return FLog; }
 
-private:
+  private:
     std::shared_ptr<TStorageEngine> FEngine;
     std::string FDefaultDatabase;
     mutable std::mutex FLock;
@@ -42,16 +42,16 @@ private:
 
 // Base of the host's objects: records each call in the shared log before answering it.
 class THostAutomationObject : public TAutomationObject {
-public:
+  public:
     Variant Invoke(std::string_view name, TInvokeKind kind, TOleArgs& args) override;
 
-protected:
+  protected:
     THostAutomationObject(std::shared_ptr<THostContext> context, std::string objectName)
         : FContext(std::move(context)), FObjectName(std::move(objectName)) {}
     THostContext& Context() { return *FContext; }
     const std::shared_ptr<THostContext>& SharedContext() const { return FContext; }
 
-private:
+  private:
     std::shared_ptr<THostContext> FContext;
     std::string FObjectName;
 };

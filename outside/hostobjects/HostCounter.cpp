@@ -24,8 +24,8 @@ THostCounter::THostCounter(std::shared_ptr<THostContext> context)
 
 const std::vector<std::string>& THostCounter::QueryableTables() {
     // Master data only: schemes, jobs, rights and the catalogue stay with their own calls.
-    static const std::vector<std::string> tables = {"KVTINTMA", "KVTSYS", "ADMMB", "CMSMF", "NOTMA", "NOTTB",
-                                                    "CMSMS",    "CMSMT",  "CMSMA", "KVTMA"};
+    static const std::vector<std::string> tables = {"KVTINTMA", "KVTSYS", "ADMMB", "CMSMF", "NOTMA",
+                                                    "NOTTB",    "CMSMS",  "CMSMT", "CMSMA", "KVTMA"};
     return tables;
 }
 

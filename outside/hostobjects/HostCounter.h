@@ -9,7 +9,7 @@
 namespace kvt {
 
 class THostCounter : public THostAutomationObject {
-public:
+  public:
     explicit THostCounter(std::shared_ptr<THostContext> context);
 
     // (company code) -> 2-D array, column i = [setting name, value]; no columns for an unknown company.

@@ -44,7 +44,12 @@ void THostLookupWindow::QueueDate(std::string yyyymmdd) {
 
 void THostLookupWindow::QueuePhrase(std::string text) {
     std::lock_guard lock(FLock);
-    FPhrases.push_back(std::move(text));
+    FPhrases.push_back({std::move(text), 0});
+}
+
+void THostLookupWindow::QueuePhrasePick(int number) {
+    std::lock_guard lock(FLock);
+    FPhrases.push_back({std::string(), number});
 }
 
 std::size_t THostLookupWindow::PendingAnswers() const {
@@ -56,7 +61,8 @@ TDbResult THostLookupWindow::Offered(std::string_view table, std::string_view ke
                                      std::string_view database, std::string_view limits) {
     const THostLookup* lookup = FindWindowLookup(table, key);
     if (!lookup)
-        throw EOleError(oleException, "the lookup window has no list for " + std::string(table) + " " + std::string(key));
+        throw EOleError(oleException,
+                        "the lookup window has no list for " + std::string(table) + " " + std::string(key));
     return RunHostLookup(Context().Database(database).Db(), *lookup, filter, ParseDataLimits(limits));
 }
 
@@ -78,7 +84,8 @@ Variant THostLookupWindow::F2GetData(TOleArgs& args) {
 
     std::string table = VarToStr(Item(request, 0)), key = VarToStr(Item(request, 1));
     bool multi = Item(request, 3).IsEmpty() ? false : Item(request, 3).AsBoolean();
-    TDbResult offered = Offered(table, key, Item(request, 2), VarToStr(Item(request, 6)), VarToStr(Item(request, 14)));
+    TDbResult offered =
+        Offered(table, key, Item(request, 2), VarToStr(Item(request, 6)), VarToStr(Item(request, 14)));
     std::vector<Variant> rows;
     for (const std::string& code : answer.Codes) {
         auto it = std::find_if(offered.Rows.begin(), offered.Rows.end(),
@@ -100,11 +107,20 @@ Variant THostLookupWindow::ShowInputDay(TOleArgs& args) {
 }
 
 Variant THostLookupWindow::GetPhrase(TOleArgs& args) {
-    std::lock_guard lock(FLock);
-    if (FPhrases.empty()) return Variant("");
-    std::string text = std::move(FPhrases.front());
-    FPhrases.pop_front();
-    return Variant(text);
+    TPhrase phrase;
+    {
+        std::lock_guard lock(FLock);
+        if (FPhrases.empty()) return Variant("");
+        phrase = std::move(FPhrases.front());
+        FPhrases.pop_front();
+    }
+    if (phrase.Number <= 0) return Variant(phrase.Text);
+    TDbResult r = Context()
+                      .Database(VarToStr(args[1]))
+                      .Db()
+                      .Query("SELECT PH003 FROM KVTPH WHERE PH001 = UPPER(?) AND PH002 = ?",
+                             {Trim(VarToStr(args[0])), phrase.Number});
+    return Variant(r.Empty() ? std::string() : r.Rows[0][0].AsText());
 }
 
 }  // namespace kvt

@@ -15,7 +15,7 @@
 namespace kvt {
 
 class THostLookupWindow : public THostAutomationObject {
-public:
+  public:
     explicit THostLookupWindow(std::shared_ptr<THostContext> context);
 
     // Next F2GetData answers, in order.
@@ -25,6 +25,8 @@ public:
     // Next ShowInputDay and GetPhrase answers.
     void QueueDate(std::string yyyymmdd);
     void QueuePhrase(std::string text);
+    // The user's phrase of that number from the phrase list (nothing when there is none).
+    void QueuePhrasePick(int number);
     std::size_t PendingAnswers() const;
 
     // The rows the window offers for a table, key and filter (what a user would choose from).
@@ -39,7 +41,7 @@ public:
     // (user, database, window) -> the phrase or "".
     Variant GetPhrase(TOleArgs& args);
 
-private:
+  private:
     struct TAnswer {
         enum TKind { akRaw, akPick, akCancel } Kind = akCancel;
         Variant Value;
@@ -49,7 +51,11 @@ private:
     mutable std::mutex FLock;
     std::deque<TAnswer> FAnswers;
     std::deque<std::string> FDates;
-    std::deque<std::string> FPhrases;
+    struct TPhrase {
+        std::string Text;
+        int Number = 0;  // > 0: pick from the user's list
+    };
+    std::deque<TPhrase> FPhrases;
 };
 
 }  // namespace kvt

@@ -53,7 +53,8 @@ Variant THostObject::GetFileList(TOleArgs& args) {
     TDbResult r = Context().Database().Db().Query(
         "SELECT MODIFY_STAMP, SERVER_PATH FROM KVTFILE WHERE FILE_NAME = ?", {name});
     if (r.Empty()) return Variant("");
-    return Variant("<Modify>" + r.Rows[0][0].AsText() + "</Modify><Path>" + r.Rows[0][1].AsText() + "</Path>");
+    return Variant("<Modify>" + r.Rows[0][0].AsText() + "</Modify><Path>" + r.Rows[0][1].AsText() +
+                   "</Path>");
 }
 
 std::shared_ptr<THostObject> CreateHostObject(const THostOptions& options) {

@@ -21,7 +21,7 @@ struct THostOptions {
 };
 
 class THostObject : public THostAutomationObject {
-public:
+  public:
     explicit THostObject(const THostOptions& options);
 
     THostCallLog& CallLog() { return Context().Log(); }
@@ -38,7 +38,7 @@ public:
     // ([lower-case file name]) -> "<Modify>stamp</Modify><Path>server path</Path>", "" when unknown.
     Variant GetFileList(TOleArgs& args);
 
-private:
+  private:
     std::shared_ptr<THostCounter> FCounter;
     std::shared_ptr<THostValidator> FValidator;
     std::shared_ptr<THostLookupWindow> FLookupWindow;

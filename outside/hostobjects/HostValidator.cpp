@@ -10,12 +10,17 @@ THostValidator::THostValidator(std::shared_ptr<THostContext> context)
     DefineMethod<THostValidator>("QueryData", 5, &THostValidator::QueryData);
     DefineMethod<THostValidator>("CheckValue", 5, &THostValidator::CheckValue);
     DefineProperty<THostValidator>("ProductID", &THostValidator::GetProductID, &THostValidator::SetProductID);
-    DefineProperty<THostValidator>("BaseLimited", &THostValidator::GetBaseLimited, &THostValidator::SetBaseLimited);
+    DefineProperty<THostValidator>("BaseLimited", &THostValidator::GetBaseLimited,
+                                   &THostValidator::SetBaseLimited);
 }
 
-Variant THostValidator::QueryData(TOleArgs& args) { return Lookup(args); }
+Variant THostValidator::QueryData(TOleArgs& args) {
+    return Lookup(args);
+}
 
-Variant THostValidator::CheckValue(TOleArgs& args) { return Lookup(args); }
+Variant THostValidator::CheckValue(TOleArgs& args) {
+    return Lookup(args);
+}
 
 Variant THostValidator::Lookup(TOleArgs& args) {
     args[4] = Variant();

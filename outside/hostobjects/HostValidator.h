@@ -8,7 +8,7 @@
 namespace kvt {
 
 class THostValidator : public THostAutomationObject {
-public:
+  public:
     explicit THostValidator(std::shared_ptr<THostContext> context);
 
     // (table code, key, database, filter, var result) -> True with the first matching row in
@@ -23,7 +23,7 @@ public:
     Variant GetBaseLimited() const { return Variant(FBaseLimited); }
     void SetBaseLimited(const Variant& v) { FBaseLimited = VarToStr(v); }
 
-private:
+  private:
     Variant Lookup(TOleArgs& args);
 
     int FProductID = 0;

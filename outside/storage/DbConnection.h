@@ -1,6 +1,7 @@
 #pragma once
 // One connection to a company database. Every statement takes its values as bound parameters;
-// SQL text is never assembled from outside input. Writes run inside a TDbTransaction.
+// SQL text is never assembled from outside input. Writes run inside a TDbTransaction. A
+// connection serves one thread at a time; concurrent clients each open their own.
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,7 @@ struct TDbResult {
 };
 
 class TDbConnection {
-public:
+  public:
     // Called before every statement with its SQL text; a hook that throws aborts the statement
     // (tests use it to fail in the middle of a transaction).
     using TStatementHook = std::function<void(std::string_view sql)>;
@@ -53,13 +54,13 @@ public:
 
     void SetStatementHook(TStatementHook hook) { FHook = std::move(hook); }
 
-protected:
+  protected:
     TDbConnection() = default;
     void BeforeStatement(std::string_view sql) {
         if (FHook) FHook(sql);
     }
 
-private:
+  private:
     TStatementHook FHook;
 };
 

@@ -2,7 +2,9 @@
 
 namespace kvt {
 
-TDbTransaction::TDbTransaction(TDbConnection& db) : FDb(db) { FDb.BeginWrite(); }
+TDbTransaction::TDbTransaction(TDbConnection& db) : FDb(db) {
+    FDb.BeginWrite();
+}
 
 TDbTransaction::~TDbTransaction() {
     if (!FDone) FDb.Rollback();

@@ -7,7 +7,7 @@
 namespace kvt {
 
 class TDbTransaction {
-public:
+  public:
     explicit TDbTransaction(TDbConnection& db);
     ~TDbTransaction();
     TDbTransaction(const TDbTransaction&) = delete;
@@ -15,7 +15,7 @@ public:
 
     void Commit();
 
-private:
+  private:
     TDbConnection& FDb;
     bool FDone = false;
 };

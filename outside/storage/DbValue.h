@@ -11,7 +11,7 @@ namespace kvt {
 enum class TDbType { Null, Integer, Float, Text, Blob };
 
 class TDbValue {
-public:
+  public:
     TDbValue() = default;  // Null
     TDbValue(std::nullptr_t) {}
     TDbValue(int v) : FType(TDbType::Integer), FInt(v) {}
@@ -32,7 +32,7 @@ public:
 
     bool operator==(const TDbValue&) const = default;
 
-private:
+  private:
     TDbType FType = TDbType::Null;
     std::int64_t FInt = 0;
     double FFloat = 0;

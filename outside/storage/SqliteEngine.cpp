@@ -35,11 +35,14 @@ struct TReadOnlyGuard {
     int Steps = 0;
 };
 
-int ReadOnlyAuthorizer(void* data, int action, const char* a3, const char* a4, const char* dbName, const char*) {
+int ReadOnlyAuthorizer(void* data, int action, const char* a3, const char* a4, const char* dbName,
+                       const char*) {
     auto* guard = static_cast<TReadOnlyGuard*>(data);
     switch (action) {
-        case SQLITE_SELECT: return SQLITE_OK;
-        case SQLITE_FUNCTION: return SQLITE_OK;
+        case SQLITE_SELECT:
+            return SQLITE_OK;
+        case SQLITE_FUNCTION:
+            return SQLITE_OK;
         case SQLITE_READ: {
             std::string table = a3 ? a3 : "";
             if (dbName && std::string_view(dbName) != "main") {
@@ -68,7 +71,7 @@ int ReadOnlyProgress(void* data) {
 }
 
 class TSqliteConnection : public TDbConnection {
-public:
+  public:
     TSqliteConnection(const std::string& fileName, int busyTimeoutMs) : FFileName(fileName) {
         int rc = sqlite3_open_v2(fileName.c_str(), &FDb,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -148,11 +151,13 @@ public:
             const char* nextTail = nullptr;
             rc = sqlite3_prepare_v2(FDb, tail, static_cast<int>(end - tail), &next, &nextTail);
             TStmtPtr nextStmt(next);
-            if (rc != SQLITE_OK || nextStmt) throw EStorageRefused("only a single SELECT statement is allowed");
+            if (rc != SQLITE_OK || nextStmt)
+                throw EStorageRefused("only a single SELECT statement is allowed");
             if (nextTail == tail) break;
             tail = nextTail;
         }
-        if (!sqlite3_stmt_readonly(stmt.get())) throw EStorageRefused("only a single SELECT statement is allowed");
+        if (!sqlite3_stmt_readonly(stmt.get()))
+            throw EStorageRefused("only a single SELECT statement is allowed");
         Bind(stmt.get(), params);
         sqlite3_progress_handler(FDb, ReadOnlyProgressSteps, ReadOnlyProgress, &guard);
         try {
@@ -192,7 +197,7 @@ public:
     std::string EngineName() const override { return "SQLite"; }
     std::string Location() const override { return FFileName; }
 
-private:
+  private:
     void Raw(const char* sql) {
         char* err = nullptr;
         int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, &err);
@@ -213,8 +218,8 @@ private:
         if (it != FCache.end()) return it->second.get();
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        int rc = sqlite3_prepare_v3(FDb, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                                    &tail);
+        int rc = sqlite3_prepare_v3(FDb, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &raw, &tail);
         TStmtPtr stmt(raw);
         if (rc != SQLITE_OK) Fail(rc, sql);
         if (!stmt) throw EStorageError("empty statement");
@@ -233,15 +238,22 @@ private:
             const TDbValue& v = params[static_cast<std::size_t>(i)];
             int rc = SQLITE_OK;
             switch (v.Type()) {
-                case TDbType::Null: rc = sqlite3_bind_null(stmt, i + 1); break;
-                case TDbType::Integer: rc = sqlite3_bind_int64(stmt, i + 1, v.AsInteger()); break;
-                case TDbType::Float: rc = sqlite3_bind_double(stmt, i + 1, v.AsFloat()); break;
+                case TDbType::Null:
+                    rc = sqlite3_bind_null(stmt, i + 1);
+                    break;
+                case TDbType::Integer:
+                    rc = sqlite3_bind_int64(stmt, i + 1, v.AsInteger());
+                    break;
+                case TDbType::Float:
+                    rc = sqlite3_bind_double(stmt, i + 1, v.AsFloat());
+                    break;
                 case TDbType::Text:
-                    rc = sqlite3_bind_text64(stmt, i + 1, v.Bytes().data(), v.Bytes().size(), SQLITE_TRANSIENT,
-                                             SQLITE_UTF8);
+                    rc = sqlite3_bind_text64(stmt, i + 1, v.Bytes().data(), v.Bytes().size(),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
                     break;
                 case TDbType::Blob:
-                    rc = sqlite3_bind_blob64(stmt, i + 1, v.Bytes().data(), v.Bytes().size(), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_blob64(stmt, i + 1, v.Bytes().data(), v.Bytes().size(),
+                                             SQLITE_TRANSIENT);
                     break;
             }
             if (rc != SQLITE_OK) Fail(rc, sqlite3_sql(stmt));
@@ -262,11 +274,16 @@ private:
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                    case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c))); break;
-                    case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(stmt, c)); break;
+                    case SQLITE_INTEGER:
+                        row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c)));
+                        break;
+                    case SQLITE_FLOAT:
+                        row.emplace_back(sqlite3_column_double(stmt, c));
+                        break;
                     case SQLITE_TEXT: {
                         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                        row.emplace_back(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
+                        row.emplace_back(
+                            std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, c))));
                         break;
                     }
                     case SQLITE_BLOB: {
@@ -275,7 +292,9 @@ private:
                         row.push_back(TDbValue::Blob(p ? std::string(p, n) : std::string()));
                         break;
                     }
-                    default: row.emplace_back(); break;
+                    default:
+                        row.emplace_back();
+                        break;
                 }
             }
             result.Rows.push_back(std::move(row));
@@ -296,7 +315,9 @@ private:
 
 TSqliteEngine::TSqliteEngine(std::string folder) : FFolder(IncludeTrailingPathDelimiter(folder)) {}
 
-std::string TSqliteEngine::FileName(std::string_view code) const { return FFolder + NormalizeDatabaseCode(code) + ".db"; }
+std::string TSqliteEngine::FileName(std::string_view code) const {
+    return FFolder + NormalizeDatabaseCode(code) + ".db";
+}
 
 bool TSqliteEngine::DatabaseExists(std::string_view code) const {
     return IsValidDatabaseCode(code) && FileExists(FileName(code));

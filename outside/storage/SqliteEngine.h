@@ -12,7 +12,7 @@
 namespace kvt {
 
 class TSqliteEngine : public TStorageEngine {
-public:
+  public:
     // The folder is created on first use.
     explicit TSqliteEngine(std::string folder);
 
@@ -22,7 +22,7 @@ public:
     const std::string& Folder() const { return FFolder; }
     std::string FileName(std::string_view code) const;
 
-private:
+  private:
     std::string FFolder;
 };
 

@@ -8,7 +8,8 @@ namespace kvt {
 bool IsValidDatabaseCode(std::string_view code) {
     if (code.empty() || code.size() > 32) return false;
     for (char c : code) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;

@@ -17,7 +17,7 @@ bool IsValidDatabaseCode(std::string_view code);
 std::string NormalizeDatabaseCode(std::string_view code);
 
 class TStorageEngine {
-public:
+  public:
     virtual ~TStorageEngine() = default;
     virtual bool DatabaseExists(std::string_view code) const = 0;
     // Opens the database, creating it empty when it does not exist yet.

@@ -7,18 +7,18 @@
 namespace kvt {
 
 class EStorageError : public std::runtime_error {
-public:
+  public:
     explicit EStorageError(const std::string& message, int engineCode = 0)
         : std::runtime_error(message), FEngineCode(engineCode) {}
     int EngineCode() const { return FEngineCode; }
 
-private:
+  private:
     int FEngineCode;
 };
 
 // A read-only query that was refused before it ran (a write, an unknown table, several statements).
 class EStorageRefused : public EStorageError {
-public:
+  public:
     using EStorageError::EStorageError;
 };
 

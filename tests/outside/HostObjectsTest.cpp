@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "outside/appserver/SchemeStore.h"
 #include "outside/company/CompanyDirectory.h"
 #include "outside/hostobjects/HostObject.h"
 #include "platform/Automation.h"
@@ -9,7 +10,7 @@ namespace kvt {
 namespace {
 
 class HostObjectsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         THostOptions options;
         options.Engine = sandbox.Engine();
@@ -76,11 +77,14 @@ TEST_F(HostObjectsTest, HostPropertiesAndServiceObjects) {
 }
 
 TEST_F(HostObjectsTest, GetMessageAnswersInTheHostLanguage) {
-    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"E", "000038"}).AsString(), "传入的参数个数不足，无法执行程序！");
+    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"E", "000038"}).AsString(),
+              "传入的参数个数不足，无法执行程序！");
     OleSet(hostVar, "Language", Variant("CHT"));
-    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"E", "000038"}).AsString(), "傳入的參數個數不足，無法執行程式！");
+    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"E", "000038"}).AsString(),
+              "傳入的參數個數不足，無法執行程式！");
     OleSet(hostVar, "Language", Variant("ENG"));
-    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"I", "000004"}).AsString(), "The job has been submitted. Job number: %s");
+    EXPECT_EQ(OleCall(hostVar, "GetMessage", {"I", "000004"}).AsString(),
+              "The job has been submitted. Job number: %s");
 }
 
 TEST_F(HostObjectsTest, GetSysInfoIsATwoDimensionalNameValueArray) {
@@ -88,7 +92,8 @@ TEST_F(HostObjectsTest, GetSysInfoIsATwoDimensionalNameValueArray) {
     ASSERT_EQ(info.DimCount(), 2);
     EXPECT_EQ(info.Bound(1), (TVarBound{0, 1}));
     std::map<std::string, std::string> settings;
-    for (int i = info.Bound(2).Low; i <= info.Bound(2).High; ++i) settings[info.At(0, i).AsString()] = info.At(1, i).AsString();
+    for (int i = info.Bound(2).Low; i <= info.Bound(2).High; ++i)
+        settings[info.At(0, i).AsString()] = info.At(1, i).AsString();
     EXPECT_EQ(settings["KVT002"], "鸿泰精密机械有限公司");
     EXPECT_EQ(settings["Sys001"], "1");
     EXPECT_EQ(settings["Sys002"], "/");
@@ -141,8 +146,20 @@ TEST_F(HostObjectsTest, ValidatorAnswersTheRowShapesTheFormsRead) {
         {"ADMMB", "11", {"bnkr07"}, {{3, "N"}}},
         {"CMSMF", "01", {"usd"}, {{0, "USD"}, {1, "美元"}}},
         {"NOTMA", "01", {"2001"}, {{0, "2001"}, {1, "台湾银行"}, {3, "TWD"}}},
-        {"CMSMT", "01", {"BNKR07"}, {{0, "000001"}, {1, "Y"}, {3, "本报表仅供内部管理使用，请勿外传。"}, {6, "000001"}, {7, "Y"}, {9, "制表："}, {11, "财务经理："}}},
-        {"CMSMS", "01", {"1", "000002"}, {{0, "000002"}, {1, "鸿泰精密机械有限公司 财务部"}, {3, "电话：0512-62588800"}}},
+        {"CMSMT",
+         "01",
+         {"BNKR07"},
+         {{0, "000001"},
+          {1, "Y"},
+          {3, "本报表仅供内部管理使用，请勿外传。"},
+          {6, "000001"},
+          {7, "Y"},
+          {9, "制表："},
+          {11, "财务经理："}}},
+        {"CMSMS",
+         "01",
+         {"1", "000002"},
+         {{0, "000002"}, {1, "鸿泰精密机械有限公司 财务部"}, {3, "电话：0512-62588800"}}},
         {"CMSMS", "01", {"2", "000001"}, {{1, "制表："}, {2, "审核："}}},
         {"CMSMA", "02", {""}, {{0, "http://127.0.0.1:8170"}}},
         {"KVTMA", "04", {"ds002"}, {{0, "DS002"}, {1, "李秀英"}, {3, "lixy@hongtai-pm.cn"}}},
@@ -153,7 +170,8 @@ TEST_F(HostObjectsTest, ValidatorAnswersTheRowShapesTheFormsRead) {
             auto [ok, row] = Check(method, c.Table, c.Key, VarArrayOf(filter));
             ASSERT_TRUE(ok) << method << " " << c.Table << " " << c.Key;
             ASSERT_TRUE(row.IsArray());
-            for (const auto& [index, text] : c.Expect) EXPECT_EQ(row[index].AsString(), text) << c.Table << "[" << index << "]";
+            for (const auto& [index, text] : c.Expect)
+                EXPECT_EQ(row[index].AsString(), text) << c.Table << "[" << index << "]";
         }
     }
 }
@@ -174,9 +192,24 @@ TEST_F(HostObjectsTest, ValidatorSaysFalseForUnknownCodesAndTables) {
     EXPECT_THROW(Check("QueryData", "CMSMF", "01", VarArrayOf({"CNY"}), "../x"), EOleError);
 }
 
+TEST_F(HostObjectsTest, ValidatorSeesTheSchemesTheServerSaved) {
+    TCompanyDatabase db(*sandbox.Engine(), "DEMO");
+    TSchemeStore schemes(db);
+    ASSERT_EQ(schemes.Save({"月底对账", "DS001", "BNKR07", "ed03.text;", "CNY\r\n", "20261218"}, false), "");
+    auto [ok, row] = Check("QueryData", "GENES", "01", VarArrayOf({"月底对账", "DS001", "bnkr07"}));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(row[3].AsString(), "20261218");
+    EXPECT_FALSE(Check("QueryData", "GENES", "01", VarArrayOf({"月底对账", "DS002", "BNKR07"})).first)
+        << "another user's scheme of the same name";
+}
+
 TEST_F(HostObjectsTest, BaseLimitedRestrictsBankAccounts) {
     OleSet(Validator(), "ProductID", Variant(7));
-    OleSet(Validator(), "BaseLimited", Variant(std::string("NOTMA\x03" "2\x03" "1003\x03" "1005\x03")));
+    OleSet(Validator(), "BaseLimited",
+           Variant(std::string("NOTMA\x03"
+                               "2\x03"
+                               "1003\x03"
+                               "1005\x03")));
     EXPECT_TRUE(Check("CheckValue", "NOTMA", "01", VarArrayOf({"1005"})).first);
     EXPECT_FALSE(Check("CheckValue", "NOTMA", "01", VarArrayOf({"1001"})).first);
     EXPECT_TRUE(Check("CheckValue", "CMSMF", "01", VarArrayOf({"CNY"})).first) << "limits of one kind only";
@@ -186,7 +219,8 @@ TEST_F(HostObjectsTest, BaseLimitedRestrictsBankAccounts) {
 
 TEST_F(HostObjectsTest, LookupWindowAnswersWhatWasQueuedAndCancelsOtherwise) {
     auto window = host->LookupWindow();
-    EXPECT_TRUE(OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)}).IsEmpty());
+    EXPECT_TRUE(
+        OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)}).IsEmpty());
 
     window->QueuePick({"USD"});
     Variant one = OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)});
@@ -205,7 +239,10 @@ TEST_F(HostObjectsTest, LookupWindowAnswersWhatWasQueuedAndCancelsOtherwise) {
     // The lookup's own limits (element 14) hide accounts from the pick.
     window->QueuePick({"1001", "1003"});
     Variant limited = OleCall(Window(), "F2GetData",
-                              {F2Request("NOTMA", "01", VarArrayOf({""}), true, "NOTMA\x03" "1\x03" "1003\x03")});
+                              {F2Request("NOTMA", "01", VarArrayOf({""}), true,
+                                         "NOTMA\x03"
+                                         "1\x03"
+                                         "1003\x03")});
     ASSERT_EQ(limited.Bound(1).Count(), 1);
     EXPECT_EQ(limited[0][0].AsString(), "1003");
 
@@ -216,8 +253,11 @@ TEST_F(HostObjectsTest, LookupWindowAnswersWhatWasQueuedAndCancelsOtherwise) {
 
     window->QueueCancel();
     window->QueueAnswer(VarArrayOf({VarArrayOf({"raw"})}));
-    EXPECT_TRUE(OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)}).IsEmpty());
-    EXPECT_EQ(OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)})[0][0].AsString(), "raw");
+    EXPECT_TRUE(
+        OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)}).IsEmpty());
+    EXPECT_EQ(
+        OleCall(Window(), "F2GetData", {F2Request("CMSMF", "01", VarArrayOf({""}), false)})[0][0].AsString(),
+        "raw");
     EXPECT_EQ(window->PendingAnswers(), 0u);
 
     EXPECT_THROW(OleCall(Window(), "F2GetData", {VarArrayOf({"CMSMF", "01"})}), EOleError);
@@ -229,9 +269,14 @@ TEST_F(HostObjectsTest, DatePickerAndPhrasesAnswerTheQueueOrNothing) {
     EXPECT_EQ(OleCall(Window(), "ShowInputDay", {request}).AsString(), "");
     window->QueueDate("20261130");
     EXPECT_EQ(OleCall(Window(), "ShowInputDay", {request}).AsString(), "20261130");
-    window->QueuePhrase("已与银行对账单核对。");
-    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"DS002", "DEMO", 0}).AsString(), "已与银行对账单核对。");
-    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"DS002", "DEMO", 0}).AsString(), "");
+    window->QueuePhrase("月底前完成");
+    window->QueuePhrasePick(2);
+    window->QueuePhrasePick(9);
+    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"DS002", "DEMO", 0}).AsString(), "月底前完成");
+    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"ds001", "DEMO", 0}).AsString(),
+              "本期银行存款余额已核对无误。");
+    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"DS001", "DEMO", 0}).AsString(), "") << "no such phrase";
+    EXPECT_EQ(OleCall(Window(), "GetPhrase", {"DS002", "DEMO", 0}).AsString(), "") << "nothing queued";
 }
 
 TEST_F(HostObjectsTest, HelpAndFileList) {
@@ -253,8 +298,9 @@ TEST_F(HostObjectsTest, EveryCallIsLoggedWithItsArguments) {
     ASSERT_EQ(calls.size(), seen.size());
     std::vector<std::string> members;
     for (const THostCall& c : calls) members.push_back(c.Object + "." + c.Member);
-    EXPECT_EQ(members, (std::vector<std::string>{"Host.GetMessage", "Host.Com_Validator", "Validator.CheckValue",
-                                                 "Host.Com_F2Window", "F2Window.F2GetData"}));
+    EXPECT_EQ(members,
+              (std::vector<std::string>{"Host.GetMessage", "Host.Com_Validator", "Validator.CheckValue",
+                                        "Host.Com_F2Window", "F2Window.F2GetData"}));
     EXPECT_EQ(seen[0], "Host.GetMessage(\"E\", \"000006\")");
     EXPECT_EQ(seen[2], "Validator.CheckValue(\"CMSMF\", \"01\", \"DEMO\", [\"CNY\"], \"stale\")");
     host->CallLog().Clear();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 #include "outside/storage/DbTransaction.h"
 #include "outside/storage/SqliteEngine.h"
@@ -11,10 +12,12 @@
 namespace kvt {
 namespace {
 
-class StorageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        db = sandbox.Engine()->Open("T1");
+// Engine-independent: every engine passes these through the storage interface alone.
+class StorageFixture {
+  protected:
+    void Open(const test::TEngineKind& kind) {
+        engine = kind.Make(sandbox.Folder());
+        db = engine->Open("T1");
         TDbTransaction tx(*db);
         db->Execute("CREATE TABLE ITEMS (ID INTEGER PRIMARY KEY, NAME TEXT, AMOUNT REAL, DATA BLOB)");
         db->Execute("CREATE TABLE SECRET (V TEXT)");
@@ -23,16 +26,27 @@ protected:
     std::int64_t Count() { return db->Query("SELECT COUNT(*) FROM ITEMS").Rows[0][0].AsInteger(); }
 
     test::TOutsideSandbox sandbox;
+    std::shared_ptr<TStorageEngine> engine;
     std::unique_ptr<TDbConnection> db;
 };
 
-TEST_F(StorageTest, BoundValuesComeBackByteForByte) {
+class StorageTest : public StorageFixture, public ::testing::TestWithParam<test::TEngineKind> {
+  protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+std::string EngineName(const ::testing::TestParamInfo<test::TEngineKind>& info) {
+    return info.param.Name;
+}
+
+TEST_P(StorageTest, BoundValuesComeBackByteForByte) {
     std::string blob("\x00\x01\xFFKVTV", 7);
     std::string hostile = "x'); DROP TABLE ITEMS; --";
     TDbTransaction tx(*db);
     db->Execute("INSERT INTO ITEMS (ID, NAME, AMOUNT, DATA) VALUES (?, ?, ?, ?)",
                 {1, std::string("银行存款 ") + hostile, 1285630.5, TDbValue::Blob(blob)});
-    db->Execute("INSERT INTO ITEMS (ID, NAME, AMOUNT, DATA) VALUES (?, ?, ?, ?)", {2, nullptr, nullptr, nullptr});
+    db->Execute("INSERT INTO ITEMS (ID, NAME, AMOUNT, DATA) VALUES (?, ?, ?, ?)",
+                {2, nullptr, nullptr, nullptr});
     tx.Commit();
     TDbResult r = db->Query("SELECT NAME, AMOUNT, DATA FROM ITEMS ORDER BY ID");
     ASSERT_EQ(r.Rows.size(), 2u);
@@ -45,17 +59,17 @@ TEST_F(StorageTest, BoundValuesComeBackByteForByte) {
     EXPECT_EQ(Count(), 2);
 }
 
-TEST_F(StorageTest, WritesOutsideATransactionAreRefused) {
+TEST_P(StorageTest, WritesOutsideATransactionAreRefused) {
     EXPECT_THROW(db->Execute("INSERT INTO ITEMS (ID) VALUES (?)", {1}), EStorageError);
     EXPECT_EQ(Count(), 0);
 }
 
-TEST_F(StorageTest, WrongParameterCountIsAnError) {
+TEST_P(StorageTest, WrongParameterCountIsAnError) {
     TDbTransaction tx(*db);
     EXPECT_THROW(db->Execute("INSERT INTO ITEMS (ID, NAME) VALUES (?, ?)", {1}), EStorageError);
 }
 
-TEST_F(StorageTest, FailureInsideTransactionLeavesNothing) {
+TEST_P(StorageTest, FailureInsideTransactionLeavesNothing) {
     int statements = 0;
     db->SetStatementHook([&](std::string_view) {
         if (++statements == 2) throw EStorageError("injected fault");
@@ -73,7 +87,7 @@ TEST_F(StorageTest, FailureInsideTransactionLeavesNothing) {
     EXPECT_FALSE(db->InTransaction());
     EXPECT_EQ(Count(), 0);
     // Another connection on the file sees nothing either.
-    auto other = sandbox.Engine()->Open("t1");
+    auto other = engine->Open("t1");
     EXPECT_EQ(other->Query("SELECT COUNT(*) FROM ITEMS").Rows[0][0].AsInteger(), 0);
 }
 
@@ -82,7 +96,11 @@ struct TReadOnlyCase {
     bool Allowed;
 };
 
-class ReadOnlyQueryTest : public StorageTest, public ::testing::WithParamInterface<TReadOnlyCase> {};
+class ReadOnlyQueryTest : public StorageFixture,
+                          public ::testing::TestWithParam<std::tuple<test::TEngineKind, TReadOnlyCase>> {
+  protected:
+    void SetUp() override { Open(std::get<0>(GetParam())); }
+};
 
 TEST_P(ReadOnlyQueryTest, OnlySingleSelectsOnAllowedTables) {
     {
@@ -91,7 +109,7 @@ TEST_P(ReadOnlyQueryTest, OnlySingleSelectsOnAllowedTables) {
         db->Execute("INSERT INTO SECRET (V) VALUES ('hidden')");
         tx.Commit();
     }
-    const TReadOnlyCase& c = GetParam();
+    const TReadOnlyCase& c = std::get<1>(GetParam());
     if (c.Allowed) {
         TDbResult r = db->QueryReadOnly(c.Sql, {}, {"items"});
         EXPECT_FALSE(r.Columns.empty());
@@ -102,29 +120,32 @@ TEST_P(ReadOnlyQueryTest, OnlySingleSelectsOnAllowedTables) {
     EXPECT_EQ(db->Query("SELECT COUNT(*) FROM SECRET").Rows[0][0].AsInteger(), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Engines, StorageTest, ::testing::ValuesIn(test::StorageEngineKinds()), EngineName);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOnlyQueryTest,
-    ::testing::Values(TReadOnlyCase{"SELECT NAME FROM ITEMS WHERE ID = 1 ", true},
-                      TReadOnlyCase{"select count(*), max(name) from items;", true},
-                      TReadOnlyCase{"SELECT NAME FROM ITEMS; -- trailing comment", true},
-                      TReadOnlyCase{"SELECT V FROM SECRET", false},
-                      TReadOnlyCase{"SELECT NAME FROM ITEMS UNION SELECT V FROM SECRET", false},
-                      TReadOnlyCase{"SELECT name FROM sqlite_master", false},
-                      TReadOnlyCase{"DELETE FROM ITEMS", false},
-                      TReadOnlyCase{"UPDATE ITEMS SET NAME = 'x'", false},
-                      TReadOnlyCase{"INSERT INTO ITEMS (ID) VALUES (9)", false},
-                      TReadOnlyCase{"DROP TABLE ITEMS", false},
-                      TReadOnlyCase{"SELECT 1; DELETE FROM ITEMS", false},
-                      TReadOnlyCase{"SELECT 1; SELECT 2", false},
-                      TReadOnlyCase{"PRAGMA table_info(ITEMS)", false},
-                      TReadOnlyCase{"ATTACH DATABASE '/tmp/x.db' AS x", false},
-                      TReadOnlyCase{"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c",
-                                    false},
-                      TReadOnlyCase{"", false}, TReadOnlyCase{"SELECT FROM", false}));
+    ::testing::Combine(
+        ::testing::ValuesIn(test::StorageEngineKinds()),
+        ::testing::Values(
+            TReadOnlyCase{"SELECT NAME FROM ITEMS WHERE ID = 1 ", true},
+            TReadOnlyCase{"select count(*), max(name) from items;", true},
+            TReadOnlyCase{"SELECT NAME FROM ITEMS; -- trailing comment", true},
+            TReadOnlyCase{"SELECT V FROM SECRET", false},
+            TReadOnlyCase{"SELECT NAME FROM ITEMS UNION SELECT V FROM SECRET", false},
+            TReadOnlyCase{"SELECT name FROM sqlite_master", false}, TReadOnlyCase{"DELETE FROM ITEMS", false},
+            TReadOnlyCase{"UPDATE ITEMS SET NAME = 'x'", false},
+            TReadOnlyCase{"INSERT INTO ITEMS (ID) VALUES (9)", false},
+            TReadOnlyCase{"DROP TABLE ITEMS", false}, TReadOnlyCase{"SELECT 1; DELETE FROM ITEMS", false},
+            TReadOnlyCase{"SELECT 1; SELECT 2", false}, TReadOnlyCase{"PRAGMA table_info(ITEMS)", false},
+            TReadOnlyCase{"ATTACH DATABASE '/tmp/x.db' AS x", false},
+            TReadOnlyCase{"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c",
+                          false},
+            TReadOnlyCase{"", false}, TReadOnlyCase{"SELECT FROM", false})));
 
 TEST(StorageCodes, DatabaseCodesCannotReachOutsideTheFolder) {
     test::TOutsideSandbox sandbox;
-    for (const char* bad : {"", "../etc", "a/b", "DEMO.db", "x y", "名称", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"})
+    for (const char* bad :
+         {"", "../etc", "a/b", "DEMO.db", "x y", "名称", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"})
         EXPECT_THROW(sandbox.Engine()->Open(bad), EStorageError) << bad;
     EXPECT_EQ(sandbox.Engine()->FileName("demo_1"), sandbox.Folder() + "/DEMO_1.db");
     EXPECT_FALSE(sandbox.Engine()->DatabaseExists("DEMO_1"));
@@ -132,10 +153,13 @@ TEST(StorageCodes, DatabaseCodesCannotReachOutsideTheFolder) {
     EXPECT_TRUE(sandbox.Engine()->DatabaseExists("DEMO_1"));
 }
 
-TEST(StorageConcurrency, WritersOnTwoConnectionsLoseNothing) {
+class StorageConcurrency : public ::testing::TestWithParam<test::TEngineKind> {};
+
+TEST_P(StorageConcurrency, WritersOnSeveralConnectionsLoseNothing) {
     test::TOutsideSandbox sandbox;
+    auto engine = GetParam().Make(sandbox.Folder());
     {
-        auto db = sandbox.Engine()->Open("SHARED");
+        auto db = engine->Open("SHARED");
         TDbTransaction tx(*db);
         db->Execute("CREATE TABLE N (WHO INTEGER, I INTEGER)");
         tx.Commit();
@@ -146,7 +170,7 @@ TEST(StorageConcurrency, WritersOnTwoConnectionsLoseNothing) {
     for (int w = 0; w < Writers; ++w) {
         threads.emplace_back([&, w] {
             try {
-                auto db = sandbox.Engine()->Open("SHARED");
+                auto db = engine->Open("SHARED");
                 for (int i = 0; i < PerWriter; ++i) {
                     TDbTransaction tx(*db);
                     // Read-then-write inside one transaction, the pattern the stores use.
@@ -161,11 +185,14 @@ TEST(StorageConcurrency, WritersOnTwoConnectionsLoseNothing) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
-    auto db = sandbox.Engine()->Open("SHARED");
+    auto db = engine->Open("SHARED");
     EXPECT_EQ(db->Query("SELECT COUNT(*) FROM N").Rows[0][0].AsInteger(), Writers * PerWriter);
     // Each transaction saw every earlier commit: the counts are all different.
     EXPECT_EQ(db->Query("SELECT COUNT(DISTINCT I) FROM N").Rows[0][0].AsInteger(), Writers * PerWriter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, StorageConcurrency, ::testing::ValuesIn(test::StorageEngineKinds()),
+                         EngineName);
 
 }  // namespace
 }  // namespace kvt

@@ -13,7 +13,7 @@ namespace kvt {
 namespace {
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { ResetApplication(); }
 };
 
@@ -83,9 +83,7 @@ TEST_F(ApplicationTest, ADriverActsOnTheModalFormLikeAUser) {
     ok->SetParent(form);
     ok->SetModalResult(mrOk);
     ok->SetDefault(true);
-    Application()->SetModalDriver([](TCustomForm& f) {
-        TFocusManager::TypeText(f, "王五\r");
-    });
+    Application()->SetModalDriver([](TCustomForm& f) { TFocusManager::TypeText(f, "王五\r"); });
     EXPECT_EQ(form->ShowModal(), mrOk);
     EXPECT_EQ(edit->Text(), "王五");
     EXPECT_TRUE(Application()->ModalLog().back().Driven);
@@ -118,7 +116,7 @@ struct TDialogCase {
 };
 
 class MessageDialogTest : public ::testing::TestWithParam<TDialogCase> {
-protected:
+  protected:
     void TearDown() override { ResetApplication(); }
 };
 
@@ -152,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TDialogCase{mbOKCancel, {"OK", "Cancel"}, "OK", mrOk},
                       TDialogCase{mbAbortRetryIgnore, {"Abort", "Retry", "Ignore"}, "Retry", mrRetry},
                       TDialogCase{MsgDlgBtn(mbNo) | MsgDlgBtn(mbNoToAll), {"No", "NoToAll"}, "No", mrNo},
-                      TDialogCase{MsgDlgBtn(mbYes) | MsgDlgBtn(mbYesToAll) | MsgDlgBtn(mbAll) | MsgDlgBtn(mbHelp),
-                                  {"Yes", "All", "YesToAll", "Help"},
-                                  "Yes",
-                                  mrYes}));
+                      TDialogCase{
+                          MsgDlgBtn(mbYes) | MsgDlgBtn(mbYesToAll) | MsgDlgBtn(mbAll) | MsgDlgBtn(mbHelp),
+                          {"Yes", "All", "YesToAll", "Help"},
+                          "Yes",
+                          mrYes}));
 
 TEST_F(ApplicationTest, ADriverAnswersAMessageDialogByItsButtons) {
     Application()->SetModalDriver([](TCustomForm& f) {

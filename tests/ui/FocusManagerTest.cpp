@@ -21,7 +21,7 @@ namespace {
 //     pnlB: edB1
 //   edTop
 class FocusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form = CreateForm<TForm>(Application());
         pnlOuter = Panel("pnlOuter", form);
@@ -31,7 +31,8 @@ protected:
         edA2 = Edit("edA2", pnlA);
         edB1 = Edit("edB1", pnlB);
         edTop = Edit("edTop", form);
-        for (TWinControl* c : std::vector<TWinControl*>{pnlOuter, pnlA, pnlB, edA1, edA2, edB1, edTop}) Trace(c);
+        for (TWinControl* c : std::vector<TWinControl*>{pnlOuter, pnlA, pnlB, edA1, edA2, edB1, edTop})
+            Trace(c);
         form->Show();
         log.clear();
     }

@@ -83,7 +83,7 @@ end
 
 class TfrmOrder : public TForm {
     KVT_CLASS(TfrmOrder)
-public:
+  public:
     explicit TfrmOrder(TComponent* owner) : TForm(owner) {}
 
     TEdit* edName = nullptr;
@@ -147,7 +147,7 @@ const TClassInfo& TfrmOrder::StaticClassInfo() {
 }
 
 class FormResourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gLog.clear(); }
     void TearDown() override { ResetApplication(); }
     std::vector<std::string> TakeLog() {
@@ -233,7 +233,7 @@ TEST_F(FormResourceTest, AcceleratorOfALabelFocusesItsControl) {
 // A component that records what it sees while it is read.
 class TProbe : public TComponent {
     KVT_CLASS(TProbe)
-public:
+  public:
     explicit TProbe(TComponent* owner) : TComponent(owner) {}
     int Value() const { return FValue; }
     void SetValue(int v) {
@@ -245,12 +245,13 @@ public:
         gLog.push_back(Name() + ".Loaded");
     }
 
-private:
+  private:
     int FValue = 0;
 };
 
 const TClassInfo& TProbe::StaticClassInfo() {
-    static const TClassInfo info("TProbe", &TComponent::StaticClassInfo(), DescribeClass<TProbe>([](TClassBuilder<TProbe>& c) {
+    static const TClassInfo info("TProbe", &TComponent::StaticClassInfo(),
+                                 DescribeClass<TProbe>([](TClassBuilder<TProbe>& c) {
                                      c.Creatable();
                                      c.Integer("Value", &TProbe::Value, &TProbe::SetValue);
                                  }));
@@ -281,23 +282,25 @@ end
 
 class TfrmBase : public TForm {
     KVT_CLASS(TfrmBase)
-public:
+  public:
     explicit TfrmBase(TComponent* owner) : TForm(owner) {}
 };
 class TfrmDerived : public TfrmBase {
     KVT_CLASS(TfrmDerived)
-public:
+  public:
     explicit TfrmDerived(TComponent* owner) : TfrmBase(owner) {}
 };
 
 const TClassInfo& TfrmBase::StaticClassInfo() {
-    static const TClassInfo info("TfrmBase", &TForm::StaticClassInfo(),
-                                 DescribeClass<TfrmBase>([](TClassBuilder<TfrmBase>& c) { c.Resource(kBaseForm); }));
+    static const TClassInfo info(
+        "TfrmBase", &TForm::StaticClassInfo(),
+        DescribeClass<TfrmBase>([](TClassBuilder<TfrmBase>& c) { c.Resource(kBaseForm); }));
     return info;
 }
 const TClassInfo& TfrmDerived::StaticClassInfo() {
-    static const TClassInfo info("TfrmDerived", &TfrmBase::StaticClassInfo(),
-                                 DescribeClass<TfrmDerived>([](TClassBuilder<TfrmDerived>& c) { c.Resource(kDerivedForm); }));
+    static const TClassInfo info(
+        "TfrmDerived", &TfrmBase::StaticClassInfo(),
+        DescribeClass<TfrmDerived>([](TClassBuilder<TfrmDerived>& c) { c.Resource(kDerivedForm); }));
     return info;
 }
 
@@ -310,8 +313,8 @@ TEST_F(FormResourceTest, InheritedResourceAppliesOverTheAncestorsWithLoadedInOrd
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->Caption(), "Save all");
     EXPECT_EQ(form->ComponentCount(), 3);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"prbA.Value loading=1", "prbA.Loaded", "prbB.Value loading=1",
-                                                  "prbB.Loaded"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"prbA.Value loading=1", "prbA.Loaded",
+                                                   "prbB.Value loading=1", "prbB.Loaded"}));
     form->Free();
 }
 
@@ -324,7 +327,7 @@ struct TBadResource {
 };
 
 class FormResourceErrorTest : public ::testing::TestWithParam<TBadResource> {
-protected:
+  protected:
     void TearDown() override { ResetApplication(); }
 };
 
@@ -345,11 +348,14 @@ TEST_P(FormResourceErrorTest, NamesTheResourceLineAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormResourceErrorTest,
     ::testing::Values(
-        TBadResource{"object F: TForm\n  object x: TNoSuchClass\n  end\nend\n", 2, "Class TNoSuchClass not found"},
-        TBadResource{"object F: TForm\n  Caption = 'a'\n  Colour = clRed\nend\n", 3, "Property Colour does not exist"},
+        TBadResource{"object F: TForm\n  object x: TNoSuchClass\n  end\nend\n", 2,
+                     "Class TNoSuchClass not found"},
+        TBadResource{"object F: TForm\n  Caption = 'a'\n  Colour = clRed\nend\n", 3,
+                     "Property Colour does not exist"},
         TBadResource{"object F: TForm\n  object p: TPanel\n    Align = alMiddle\n  end\nend\n", 3,
                      "Invalid property value alMiddle"},
-        TBadResource{"object F: TForm\n  OnShow = FormShowMissing\nend\n", 2, "Method FormShowMissing not found"},
+        TBadResource{"object F: TForm\n  OnShow = FormShowMissing\nend\n", 2,
+                     "Method FormShowMissing not found"},
         TBadResource{"object F: TForm\n  Caption = 'open\nend\n", 2, "Unterminated string"},
         TBadResource{"object F: TForm\n  Caption = 'a'\n", 3, "'end' expected"},
         TBadResource{"object F: TForm\n  Left = 'ten'\nend\n", 2, "An integer expected"},
@@ -357,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "A component named a already exists"},
         TBadResource{"object F: TForm\n  object l: TLabel\n    FocusControl = edMissing\n  end\nend\n", 3,
                      "Component edMissing not found"},
-        TBadResource{"object F: TForm\n  Font.Style = [fsBold, fsWide]\nend\n", 2, "Invalid set element fsWide"},
+        TBadResource{"object F: TForm\n  Font.Style = [fsBold, fsWide]\nend\n", 2,
+                     "Invalid set element fsWide"},
         TBadResource{"object F: TLabel\nend\n", 1, "Resource is for class TLabel"},
         TBadResource{"object F: TForm\n  Left 10\nend\n", 2, "'=' expected"}));
 
@@ -375,8 +382,8 @@ TEST(FormResourceRegistry, RegisteredTextsAreFoundWithoutRegardToCase) {
 TEST(FormResourceValues, CharacterCodesAndContinuationsMakeOneText) {
     // Character codes and "+" continuation build one text.
     TForm form(nullptr);
-    ReadComponentResource(form,
-                          "object F: TForm\n  Caption = 'it''s '#20013#25991 +\n    ' ok'\n  Hint = 'h'\nend\n", "F");
+    ReadComponentResource(
+        form, "object F: TForm\n  Caption = 'it''s '#20013#25991 +\n    ' ok'\n  Hint = 'h'\nend\n", "F");
     EXPECT_EQ(form.Caption(), "it's 中文 ok");
     EXPECT_EQ(form.Hint(), "h");
     ResetApplication();

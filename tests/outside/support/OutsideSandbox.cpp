@@ -20,6 +20,10 @@ TOutsideSandbox::~TOutsideSandbox() {
     std::filesystem::remove_all(FFolder, ec);
 }
 
+std::vector<TEngineKind> StorageEngineKinds() {
+    return {{"SQLite", [](const std::string& folder) { return std::make_shared<TSqliteEngine>(folder); }}};
+}
+
 Variant SampleJobPacket(const std::string& db, const std::string& user) {
     TDateTime now = EncodeDateTime(2026, 12, 18, 9, 30, 0, 0);
     Variant env = VarArrayCreate({{1, 14}});
@@ -59,8 +63,15 @@ Variant SamplePeriodicPacket(const std::string& db) {
     Variant env = one[0];
     env[9] = "r";
     env[10] = 2;
-    Variant info = VarArrayOf({"Y", "08:30", VarArrayOf({"M", 1, 1}), VarArrayOf({1, "20270101", "20271231"})});
-    Variant rules = VarArrayOf({1, "D\x03sp01\x03Y\x03" "0\x03" "1\x03" "1\x03" "0\x03" "1"});
+    Variant info =
+        VarArrayOf({"Y", "08:30", VarArrayOf({"M", 1, 1}), VarArrayOf({1, "20270101", "20271231"})});
+    Variant rules = VarArrayOf({1,
+                                "D\x03sp01\x03Y\x03"
+                                "0\x03"
+                                "1\x03"
+                                "1\x03"
+                                "0\x03"
+                                "1"});
     return VarArrayOf({env, one[1], one[2], info, rules});
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A temporary folder of company databases for one test, removed afterwards.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "outside/storage/SqliteEngine.h"
 #include "platform/Variant.h"
@@ -10,7 +12,7 @@
 namespace kvt::test {
 
 class TOutsideSandbox {
-public:
+  public:
     TOutsideSandbox();
     ~TOutsideSandbox();
     TOutsideSandbox(const TOutsideSandbox&) = delete;
@@ -19,10 +21,17 @@ public:
     const std::string& Folder() const { return FFolder; }
     std::shared_ptr<TSqliteEngine> Engine() const { return FEngine; }
 
-private:
+  private:
     std::string FFolder;
     std::shared_ptr<TSqliteEngine> FEngine;
 };
+
+// The storage engines the engine-independent tests run against, each made over a sandbox folder.
+struct TEngineKind {
+    std::string Name;
+    std::function<std::shared_ptr<TStorageEngine>(const std::string& folder)> Make;
+};
+std::vector<TEngineKind> StorageEngineKinds();
 
 // A one-off job packet of the bank-account report as a report form packs it (14 environment
 // elements, six conditions), for database db and user.

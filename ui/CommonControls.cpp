@@ -1,0 +1,30 @@
+#include "ui/CommonControls.h"
+
+#include "ui/DataSet.h"
+#include "ui/ListView.h"
+#include "ui/PageControl.h"
+#include "ui/StatusBar.h"
+#include "ui/StringGrid.h"
+#include "ui/ToolBar.h"
+
+namespace kvt {
+
+// Describing a class registers it.
+void RegisterCommonControlClasses() {
+    for (const TClassInfo& (*info)() : {
+             &TListColumn::StaticClassInfo,  &TListColumns::StaticClassInfo,
+             &TListItem::StaticClassInfo,    &TListItems::StaticClassInfo,
+             &TIconOptions::StaticClassInfo, &TCustomListView::StaticClassInfo,
+             &TListView::StaticClassInfo,    &TCustomTabControl::StaticClassInfo,
+             &TTabControl::StaticClassInfo,  &TTabSheet::StaticClassInfo,
+             &TPageControl::StaticClassInfo, &TCustomGrid::StaticClassInfo,
+             &TDrawGrid::StaticClassInfo,    &TStringGrid::StaticClassInfo,
+             &TToolButton::StaticClassInfo,  &TToolBar::StaticClassInfo,
+             &TStatusPanel::StaticClassInfo, &TStatusPanels::StaticClassInfo,
+             &TStatusBar::StaticClassInfo,   &TField::StaticClassInfo,
+             &TDataSet::StaticClassInfo,
+         })
+        info();
+}
+
+}  // namespace kvt
