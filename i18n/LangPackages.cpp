@@ -70,7 +70,8 @@ std::shared_ptr<const TLangPackage> LoadLangPackage(const std::string& fileName,
     if (stamped) {
         std::lock_guard<std::mutex> guard(CacheLock());
         auto it = Cache().find(fileName);
-        if (it != Cache().end() && it->second.Time == time && it->second.Size == size) return it->second.Package;
+        if (it != Cache().end() && it->second.Time == time && it->second.Size == size)
+            return it->second.Package;
     }
 
     TXmlDocument document;

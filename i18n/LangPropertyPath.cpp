@@ -12,8 +12,8 @@ namespace kvt {
 namespace {
 
 struct TStep {
-    std::string Text;   // the whole step, trimmed
-    std::string Name;   // of an indexed step: the part before the last "_"
+    std::string Text;  // the whole step, trimmed
+    std::string Name;  // of an indexed step: the part before the last "_"
     bool Indexed = false;
     bool ValidIndex = false;
     int Index = 0;
@@ -58,9 +58,12 @@ bool IsItemsOrColumns(const std::string& name) {
 // Element index of the current object for an "Items_n" or "Columns_n" step; the object itself
 // when the index lies at or past the end; null when the object has no such elements.
 TObject* IndexedElement(TObject* object, const TStep& step) {
-    if (auto* collection = dynamic_cast<TCollection*>(object))
+    if (object->Is<TCollection>()) {
+        auto* collection = static_cast<TCollection*>(object);
         return step.Index < collection->Count() ? collection->Items(step.Index) : object;
-    if (auto* listView = dynamic_cast<TCustomListView*>(object)) {
+    }
+    if (object->Is<TCustomListView>()) {
+        auto* listView = static_cast<TCustomListView*>(object);
         if (SameText(step.Name, "Columns")) {
             TListColumns* columns = listView->Columns();
             return step.Index < columns->Count() ? columns->Items(step.Index) : object;
@@ -96,10 +99,10 @@ bool ApplyLangProperty(TObject* component, std::string_view path, const std::str
     if (steps.size() == 1 && last.Indexed && !component->ClassInfo().FindProperty(last.Text)) {
         // "Items_3": line 3 of the string list of that name.
         if (!last.ValidIndex) return false;
-        auto* lines = dynamic_cast<TStrings*>(GetObjectProperty(component, last.Name));
-        if (!lines) return false;
+        TObject* lines = GetObjectProperty(component, last.Name);
+        if (!lines || !lines->Is<TStrings>()) return false;
         try {
-            return SetLine(*lines, last.Index, value);
+            return SetLine(*static_cast<TStrings*>(lines), last.Index, value);
         } catch (const std::exception&) {
             return false;
         }
@@ -110,8 +113,8 @@ bool ApplyLangProperty(TObject* component, std::string_view path, const std::str
         object = Follow(object, steps[i]);
         if (!object) return false;
     }
-    if (auto* item = dynamic_cast<TListItem*>(object); item && SameText(last.Text, "Caption")) {
-        item->SetCaption(value);
+    if (object->Is<TListItem>() && SameText(last.Text, "Caption")) {
+        static_cast<TListItem*>(object)->SetCaption(value);
         return true;
     }
     return TrySetProperty(object, last.Text, Variant(value));

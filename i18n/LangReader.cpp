@@ -1,5 +1,6 @@
 #include "i18n/LangReader.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "config/PropAccess.h"
@@ -12,15 +13,26 @@ namespace kvt {
 namespace {
 
 // Classes from outside the toolkit (the data-aware combo box, data modules) are known to us
-// only by name, so kinds are told by the class chain's names.
-bool DescendsFrom(const TObject* object, std::string_view className) {
-    for (const TClassInfo* cls = &object->ClassInfo(); cls; cls = cls->Parent())
-        if (SameText(cls->Name(), className)) return true;
-    return false;
+// only by name, so kinds are told by the class chain's names, once per class.
+enum TClassKind : unsigned { ckDataModule = 1, ckComboBox = 2, ckDBComboBox = 4 };
+
+unsigned KindOf(const TObject* object) {
+    thread_local std::unordered_map<const TClassInfo*, unsigned> kinds;
+    const TClassInfo* info = &object->ClassInfo();
+    auto it = kinds.find(info);
+    if (it != kinds.end()) return it->second;
+    unsigned kind = 0;
+    for (const TClassInfo* cls = info; cls; cls = cls->Parent()) {
+        if (SameText(cls->Name(), "TDataModule")) kind |= ckDataModule;
+        if (SameText(cls->Name(), "TCustomComboBox")) kind |= ckComboBox;
+        if (SameText(cls->Name(), "TwwDBCustomComboBox")) kind |= ckDBComboBox;
+    }
+    kinds.emplace(info, kind);
+    return kind;
 }
 
 bool IsFormOrDataModule(const TComponent* component) {
-    return component->Is<TCustomForm>() || DescendsFrom(component, "TDataModule");
+    return component->Is<TCustomForm>() || (KindOf(component) & ckDataModule) != 0;
 }
 
 template <class F>
@@ -73,11 +85,11 @@ void TwwDBCustomComboBoxRead::ReadProperties() {
     KeepingItemIndex(GetComponent(), [this] { TComponentRead::ReadProperties(); });
 }
 
-std::shared_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* component, const TXmlNode& componentNode) {
-    if (component && DescendsFrom(component, "TwwDBCustomComboBox"))
-        return std::make_shared<TwwDBCustomComboBoxRead>(component, componentNode);
-    if (component && DescendsFrom(component, "TCustomComboBox"))
-        return std::make_shared<TCustomComboBoxRead>(component, componentNode);
+std::shared_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* component,
+                                                        const TXmlNode& componentNode) {
+    const unsigned kind = component ? KindOf(component) : 0;
+    if (kind & ckDBComboBox) return std::make_shared<TwwDBCustomComboBoxRead>(component, componentNode);
+    if (kind & ckComboBox) return std::make_shared<TCustomComboBoxRead>(component, componentNode);
     return std::make_shared<TComponentRead>(component, componentNode);
 }
 

@@ -5,15 +5,17 @@
 namespace kvt {
 
 const TClassInfo& TLanguageController::StaticClassInfo() {
-    static const TClassInfo info("TLanguageController", &TComponent::StaticClassInfo(),
-                                 DescribeClass<TLanguageController>([](TClassBuilder<TLanguageController>&) {}));
+    static const TClassInfo info(
+        "TLanguageController", &TComponent::StaticClassInfo(),
+        DescribeClass<TLanguageController>([](TClassBuilder<TLanguageController>&) {}));
     return info;
 }
 
 const TClassInfo& TKvLangController::StaticClassInfo() {
     using C = TKvLangController;
     static const TClassInfo info(
-        "TKvLangController", &TLanguageController::StaticClassInfo(), DescribeClass<C>([](TClassBuilder<C>& c) {
+        "TKvLangController", &TLanguageController::StaticClassInfo(),
+        DescribeClass<C>([](TClassBuilder<C>& c) {
             c.Creatable();
             c.Boolean("Active", &C::Active, &C::SetActive);
             c.Event("AfterClose", "TNotifyEvent", &C::AfterClose);
@@ -42,7 +44,9 @@ void TLanguageController::SetFileName(const std::string& fileName) {
     FFileName = fileName;
 }
 
-bool TLanguageController::Active() const { return FDocument && FDocument->Root(); }
+bool TLanguageController::Active() const {
+    return FDocument && FDocument->Root();
+}
 
 void TLanguageController::SetActive(bool active) {
     if (IsLoading()) {

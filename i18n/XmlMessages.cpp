@@ -9,7 +9,8 @@ std::string AttributeText(const TXmlNode& node) {
     return node && node.NodeType() == TXmlNodeType::Attribute ? node.Text() : std::string();
 }
 
-std::string ReadXmlMessage(const std::string& fileName, std::string_view key, const std::string& defaultText) {
+std::string ReadXmlMessage(const std::string& fileName, std::string_view key,
+                           const std::string& defaultText) {
     try {
         if (key.empty() || !FileExists(fileName)) return defaultText;
         std::string error;

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Screen.h"
+#include "ui/Timer.h"
 
 namespace kvt {
 
@@ -112,6 +113,8 @@ bool TApplication::HandleMessage() {
 
 void TApplication::ProcessMessages() {
     WidgetSet().ProcessEvents();
+    // Due timers queue their messages here, so they fire through the loop like any other.
+    TTimer::CheckTimers();
     while (HandleMessage()) {
     }
 }

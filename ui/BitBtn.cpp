@@ -15,34 +15,54 @@ const TTypeInfo& BitBtnKindTypeInfo() {
 
 int BitBtnModalResult(TBitBtnKind kind) {
     switch (kind) {
-        case bkOK: return mrOk;
-        case bkCancel: return mrCancel;
-        case bkYes: return mrYes;
-        case bkNo: return mrNo;
-        case bkAbort: return mrAbort;
-        case bkRetry: return mrRetry;
-        case bkIgnore: return mrIgnore;
-        case bkAll: return mrAll;
+        case bkOK:
+            return mrOk;
+        case bkCancel:
+            return mrCancel;
+        case bkYes:
+            return mrYes;
+        case bkNo:
+            return mrNo;
+        case bkAbort:
+            return mrAbort;
+        case bkRetry:
+            return mrRetry;
+        case bkIgnore:
+            return mrIgnore;
+        case bkAll:
+            return mrAll;
         case bkCustom:
         case bkHelp:
-        case bkClose: break;
+        case bkClose:
+            break;
     }
     return mrNone;
 }
 
 std::string BitBtnCaption(TBitBtnKind kind) {
     switch (kind) {
-        case bkOK: return "OK";
-        case bkCancel: return "Cancel";
-        case bkHelp: return "&Help";
-        case bkYes: return "&Yes";
-        case bkNo: return "&No";
-        case bkClose: return "&Close";
-        case bkAbort: return "Abort";
-        case bkRetry: return "&Retry";
-        case bkIgnore: return "&Ignore";
-        case bkAll: return "&All";
-        case bkCustom: break;
+        case bkOK:
+            return "OK";
+        case bkCancel:
+            return "Cancel";
+        case bkHelp:
+            return "&Help";
+        case bkYes:
+            return "&Yes";
+        case bkNo:
+            return "&No";
+        case bkClose:
+            return "&Close";
+        case bkAbort:
+            return "Abort";
+        case bkRetry:
+            return "&Retry";
+        case bkIgnore:
+            return "&Ignore";
+        case bkAll:
+            return "&All";
+        case bkCustom:
+            break;
     }
     return "";
 }

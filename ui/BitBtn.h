@@ -7,7 +7,19 @@
 
 namespace kvt {
 
-enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum TBitBtnKind {
+    bkCustom,
+    bkOK,
+    bkCancel,
+    bkHelp,
+    bkYes,
+    bkNo,
+    bkClose,
+    bkAbort,
+    bkRetry,
+    bkIgnore,
+    bkAll
+};
 const TTypeInfo& BitBtnKindTypeInfo();
 // The modal result and caption a kind gives.
 int BitBtnModalResult(TBitBtnKind kind);
@@ -15,7 +27,7 @@ std::string BitBtnCaption(TBitBtnKind kind);
 
 class TBitBtn : public TButton {
     KVT_CLASS(TBitBtn)
-public:
+  public:
     explicit TBitBtn(TComponent* owner);
 
     TBitBtnKind Kind() const { return FKind; }
@@ -38,7 +50,7 @@ public:
     void Paint(TCanvas& canvas) const;
     void Click() override;
 
-private:
+  private:
     TButtonGlyph FGlyph;
     TBitBtnKind FKind = bkCustom;
     TButtonLayout FLayout = blGlyphLeft;

@@ -8,8 +8,10 @@
 namespace kvt {
 
 const TTypeInfo& ButtonLayoutTypeInfo() {
-    static const TTypeInfo t{
-        "TButtonLayout", tkEnumeration, {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}, nullptr};
+    static const TTypeInfo t{"TButtonLayout",
+                             tkEnumeration,
+                             {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"},
+                             nullptr};
     return t;
 }
 
@@ -23,7 +25,9 @@ TButtonGlyph::TButtonGlyph(std::function<void()> changed)
     FGlyph->OnChange = MakeEvent(this, &TButtonGlyph::GlyphChanged);
 }
 
-TButtonGlyph::~TButtonGlyph() { FGlyph->OnChange = nullptr; }
+TButtonGlyph::~TButtonGlyph() {
+    FGlyph->OnChange = nullptr;
+}
 
 void TButtonGlyph::GlyphChanged(TObject*) {
     if (FGlyph->Width() > 0 && FGlyph->Height() > 0 && FGlyph->Width() % FGlyph->Height() == 0) {
@@ -92,16 +96,18 @@ TButtonFaceLayout TButtonGlyph::Layout(const TRect& client, TSize textSize, TBut
     TButtonFaceLayout r;
     if (horizontal) {
         if (glyphLen > 0)
-            r.GlyphRect = Bounds(client.Left + glyphAt, client.Top + (client.Height() - glyph.cy) / 2, glyph.cx, glyph.cy);
+            r.GlyphRect = Bounds(client.Left + glyphAt, client.Top + (client.Height() - glyph.cy) / 2,
+                                 glyph.cx, glyph.cy);
         if (textLen > 0)
-            r.TextRect = Bounds(client.Left + textAt, client.Top + (client.Height() - textSize.cy) / 2, textSize.cx,
-                                textSize.cy);
+            r.TextRect = Bounds(client.Left + textAt, client.Top + (client.Height() - textSize.cy) / 2,
+                                textSize.cx, textSize.cy);
     } else {
         if (glyphLen > 0)
-            r.GlyphRect = Bounds(client.Left + (client.Width() - glyph.cx) / 2, client.Top + glyphAt, glyph.cx, glyph.cy);
+            r.GlyphRect = Bounds(client.Left + (client.Width() - glyph.cx) / 2, client.Top + glyphAt,
+                                 glyph.cx, glyph.cy);
         if (textLen > 0)
-            r.TextRect = Bounds(client.Left + (client.Width() - textSize.cx) / 2, client.Top + textAt, textSize.cx,
-                                textSize.cy);
+            r.TextRect = Bounds(client.Left + (client.Width() - textSize.cx) / 2, client.Top + textAt,
+                                textSize.cx, textSize.cy);
     }
     return r;
 }

@@ -27,7 +27,7 @@ struct TButtonFaceLayout {
 };
 
 class TButtonGlyph {
-public:
+  public:
     explicit TButtonGlyph(std::function<void()> changed);
     ~TButtonGlyph();
     TButtonGlyph(const TButtonGlyph&) = delete;
@@ -51,7 +51,7 @@ public:
     void Draw(TCanvas& canvas, const TRect& client, const std::string& caption, const TFont& font,
               TButtonLayout layout, int margin, int spacing, TButtonState state) const;
 
-private:
+  private:
     void GlyphChanged(TObject* sender);
 
     std::unique_ptr<TBitmap> FGlyph;

@@ -1,6 +1,7 @@
 #include "ui/Classes.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kvt {
 
@@ -55,10 +56,9 @@ TComponent::~TComponent() {
     FState |= csDestroying;
     // Everyone holding a pointer to this component hears of it before it goes.
     while (!FFreeNotifies.empty()) {
-        TComponent* other = FFreeNotifies.back();
+        TComponent* other = FFreeNotifies.back().Other;
         FFreeNotifies.pop_back();
-        auto& theirs = other->FFreeNotifies;
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        other->DropFreeLink(this, true);
         other->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -79,6 +79,8 @@ void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         FComponents.pop_back();
+        ++FComponentsVersion;
+        UnindexName(c);
         c->FOwner = nullptr;
         // The owner's published field of that name no longer points anywhere.
         if (const TFieldInfo* f = ClassInfo().FindField(c->Name())) f->Set(this, nullptr);
@@ -94,7 +96,9 @@ void TComponent::SetName(const std::string& name) {
         TComponent* other = FOwner->FindComponent(name);
         if (other && other != this) throw EComponentError("A component named " + name + " already exists");
     }
+    if (FOwner) FOwner->UnindexName(this);
     FName = name;
+    if (FOwner) FOwner->IndexName(this);
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -112,9 +116,18 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, name)) return c;
-    return nullptr;
+    auto it = FNameIndex.find(UpperCase(name));
+    return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component) {
+    if (!component->FName.empty()) FNameIndex[UpperCase(component->FName)] = component;
+}
+
+void TComponent::UnindexName(const TComponent* component) {
+    if (component->FName.empty()) return;
+    auto it = FNameIndex.find(UpperCase(component->FName));
+    if (it != FNameIndex.end() && it->second == component) FNameIndex.erase(it);
 }
 
 void TComponent::SetLoadingState(bool loading) {
@@ -130,13 +143,19 @@ void TComponent::InsertComponent(TComponent* component) {
         throw EComponentError("A component named " + component->FName + " already exists");
     if (component->FOwner) component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
+    ++FComponentsVersion;
     component->FOwner = this;
+    IndexName(component);
     Notification(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
     if (!component || component->FOwner != this) return;
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), component), FComponents.end());
+    // Components mostly go last created first: look from the end.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+    ++FComponentsVersion;
+    UnindexName(component);
     component->FOwner = nullptr;
     if (!IsDestroying()) {
         if (const TFieldInfo* f = ClassInfo().FindField(component->Name())) f->Set(this, nullptr);
@@ -144,29 +163,52 @@ void TComponent::RemoveComponent(TComponent* component) {
     }
 }
 
+void TComponent::AddFreeLink(TComponent* other) {
+    for (TFreeLink& link : FFreeNotifies)
+        if (link.Other == other) {
+            ++link.Count;
+            return;
+        }
+    FFreeNotifies.push_back({other, 1});
+}
+
+bool TComponent::DropFreeLink(TComponent* other, bool all) {
+    for (auto it = FFreeNotifies.begin(); it != FFreeNotifies.end(); ++it)
+        if (it->Other == other) {
+            if (all || --it->Count == 0) FFreeNotifies.erase(it);
+            return true;
+        }
+    return false;
+}
+
 void TComponent::FreeNotification(TComponent* component) {
     if (!component || component == this) return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
-        FFreeNotifies.push_back(component);
-    auto& theirs = component->FFreeNotifies;
-    if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+    AddFreeLink(component);
+    component->AddFreeLink(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    if (!component) return;
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
-                        FFreeNotifies.end());
-    auto& theirs = component->FFreeNotifies;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    if (!component || component == this) return;
+    if (DropFreeLink(component, false)) component->DropFreeLink(this, false);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-    if (operation == opRemove && component) RemoveFreeNotification(component);
-    // A copy: a handler may free components of this owner.
+    // A component that goes is gone for every holder: its whole link goes with it.
+    if (operation == opRemove && component && component != this && DropFreeLink(component, true))
+        component->DropFreeLink(this, true);
+    // Only removals travel down to the owned components (they may hold a pointer to the one
+    // going); passing every insert on would make building a form quadratic in its size.
+    if (operation != opRemove || FComponents.empty()) return;
+    // A copy: a handler may free components of this owner. While the list is unchanged every
+    // entry of the copy is still owned; only after a change is each one looked up again.
     std::vector<TComponent*> owned = FComponents;
+    const std::uint64_t version = FComponentsVersion;
     for (TComponent* c : owned) {
-        if (c != component && std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
-            c->Notification(component, operation);
+        if (c == component) continue;
+        if (FComponentsVersion != version &&
+            std::find(FComponents.begin(), FComponents.end(), c) == FComponents.end())
+            continue;
+        c->Notification(component, operation);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -90,7 +91,8 @@ class TComponent : public TPersistent {
     // Both components are told (Notification opRemove) when the other is freed.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
-    // Reaches the owned components too, so a whole form hears of a component's removal.
+    // An owner hears of each insert and removal; a removal also reaches the owned components, so
+    // a whole form hears of it.
     virtual void Notification(TComponent* component, TOperation operation);
     // Called once reading from a resource has finished; clears the loading state.
     virtual void Loaded();
@@ -108,8 +110,23 @@ class TComponent : public TPersistent {
     TComponent* FOwner = nullptr;
     int FTag = 0;
     TComponentState FState = 0;
+    void IndexName(TComponent* component);
+    void UnindexName(const TComponent* component);
+
     std::vector<TComponent*> FComponents;
-    std::vector<TComponent*> FFreeNotifies;
+    // Owned components by upper-cased name, so look-ups and inserts stay cheap on big forms.
+    std::unordered_map<std::string, TComponent*> FNameIndex;
+    // Bumped whenever FComponents changes, so a broadcast can tell its copy is still current.
+    std::uint64_t FComponentsVersion = 0;
+    // Each link is kept on both sides with the number of registrations it stands for, so one
+    // holder dropping its interest (a label forgetting its focus control) leaves the other's intact.
+    struct TFreeLink {
+        TComponent* Other;
+        int Count;
+    };
+    std::vector<TFreeLink> FFreeNotifies;
+    void AddFreeLink(TComponent* other);
+    bool DropFreeLink(TComponent* other, bool all);
 };
 
 // Letters, digits and underscores, not starting with a digit.

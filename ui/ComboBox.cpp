@@ -10,10 +10,11 @@
 namespace kvt {
 
 const TTypeInfo& ComboBoxStyleTypeInfo() {
-    static const TTypeInfo t{"TComboBoxStyle",
-                             tkEnumeration,
-                             {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"},
-                             nullptr};
+    static const TTypeInfo t{
+        "TComboBoxStyle",
+        tkEnumeration,
+        {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"},
+        nullptr};
     return t;
 }
 
@@ -23,7 +24,8 @@ const TClassInfo& TCustomComboBox::StaticClassInfo() {
 }
 
 TCustomComboBox::TCustomComboBox(TComponent* owner)
-    : TWinControl(owner), FItems(std::make_unique<TControlStrings>([this](int i, bool ins) { ItemsChanged(i, ins); })) {
+    : TWinControl(owner),
+      FItems(std::make_unique<TControlStrings>([this](int i, bool ins) { ItemsChanged(i, ins); })) {
     SetTabStop(true);
     SetBounds(0, 0, 145, 21);
     SetParentColor(false);
@@ -239,17 +241,26 @@ void TCustomComboBox::KeyDown(int& key, TShiftState shift) {
     int count = FItems->Count();
     int target = -2;
     switch (key) {
-        case VK_DOWN: target = FItemIndex < 0 ? 0 : FItemIndex + 1; break;
-        case VK_UP: target = FItemIndex < 0 ? 0 : FItemIndex - 1; break;
-        case VK_NEXT: target = FItemIndex < 0 ? 0 : FItemIndex + FDropDownCount - 1; break;
-        case VK_PRIOR: target = FItemIndex < 0 ? 0 : FItemIndex - FDropDownCount + 1; break;
+        case VK_DOWN:
+            target = FItemIndex < 0 ? 0 : FItemIndex + 1;
+            break;
+        case VK_UP:
+            target = FItemIndex < 0 ? 0 : FItemIndex - 1;
+            break;
+        case VK_NEXT:
+            target = FItemIndex < 0 ? 0 : FItemIndex + FDropDownCount - 1;
+            break;
+        case VK_PRIOR:
+            target = FItemIndex < 0 ? 0 : FItemIndex - FDropDownCount + 1;
+            break;
         case VK_HOME:
             if (!HasEdit()) target = 0;
             break;
         case VK_END:
             if (!HasEdit()) target = count - 1;
             break;
-        default: break;
+        default:
+            break;
     }
     if (target != -2) {
         key = 0;
@@ -260,15 +271,24 @@ void TCustomComboBox::KeyDown(int& key, TShiftState shift) {
     int n = static_cast<int>(Utf8ToChars(Text()).size());
     int caret = FSelStart + FSelLength;
     switch (key) {
-        case VK_LEFT: SetSelStart(FSelLength > 0 ? FSelStart : caret - 1); break;
-        case VK_RIGHT: SetSelStart(caret + 1); break;
-        case VK_HOME: SetSelStart(0); break;
-        case VK_END: SetSelStart(n); break;
+        case VK_LEFT:
+            SetSelStart(FSelLength > 0 ? FSelStart : caret - 1);
+            break;
+        case VK_RIGHT:
+            SetSelStart(caret + 1);
+            break;
+        case VK_HOME:
+            SetSelStart(0);
+            break;
+        case VK_END:
+            SetSelStart(n);
+            break;
         case VK_DELETE:
             if (FSelLength == 0 && FSelStart < n) FSelLength = 1;
             if (FSelLength > 0) ReplaceSelection(U"");
             break;
-        default: return;
+        default:
+            return;
     }
     key = 0;
 }
@@ -343,7 +363,8 @@ void TCustomComboBox::SearchByPrefix(char32_t ch) {
 
 const TClassInfo& TComboBox::StaticClassInfo() {
     static const TClassInfo info(
-        "TComboBox", &TCustomComboBox::StaticClassInfo(), DescribeClass<TComboBox>([](TClassBuilder<TComboBox>& c) {
+        "TComboBox", &TCustomComboBox::StaticClassInfo(),
+        DescribeClass<TComboBox>([](TClassBuilder<TComboBox>& c) {
             c.Creatable();
             c.Enum("Style", ComboBoxStyleTypeInfo(), &TComboBox::Style, &TComboBox::SetStyle);
             c.Integer("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount);

@@ -19,7 +19,7 @@ const TTypeInfo& ComboBoxStyleTypeInfo();
 
 class TCustomComboBox : public TWinControl {
     KVT_CLASS(TCustomComboBox)
-public:
+  public:
     explicit TCustomComboBox(TComponent* owner);
     ~TCustomComboBox() override;
 
@@ -77,7 +77,7 @@ public:
     bool WantsKey(int key, TShiftState shift) const override;
     void Loaded() override;
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void FocusGained() override;
@@ -85,7 +85,7 @@ protected:
     virtual void Change();
     virtual void Select();
 
-private:
+  private:
     void ItemsChanged(int index, bool inserted);
     void SetTextSilently(const std::string& text);
     void ReplaceSelection(const std::u32string& insert);
@@ -109,7 +109,7 @@ private:
 
 class TComboBox : public TCustomComboBox {
     KVT_CLASS(TComboBox)
-public:
+  public:
     explicit TComboBox(TComponent* owner);
 };
 

@@ -11,7 +11,7 @@ namespace kvt {
 
 class TControlStrings : public TStringList {
     KVT_CLASS(TControlStrings)
-public:
+  public:
     // index: the item inserted or deleted; -1 with inserted false: the list was cleared.
     using TItemsChanged = std::function<void(int index, bool inserted)>;
     explicit TControlStrings(TItemsChanged changed) : FChanged(std::move(changed)) {}
@@ -21,7 +21,7 @@ public:
     void Clear() override;
     int Add(const std::string& s) override;
 
-private:
+  private:
     TItemsChanged FChanged;
 };
 

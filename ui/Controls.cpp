@@ -1,10 +1,12 @@
 #include "ui/Controls.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "platform/SysUtils.h"
 #include "ui/Application.h"
+#include "ui/Canvas.h"
 #include "ui/FocusManager.h"
 #include "ui/Forms.h"
 
@@ -510,7 +512,9 @@ void TWinControl::RemoveControl(TControl* control) {
         RemoveTabControl(w);
     }
     if (FPeer) FPeer->ChildRemoved(*control);
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    // Children mostly go last inserted first: look from the end.
+    auto it = std::find(FControls.rbegin(), FControls.rend(), control);
+    if (it != FControls.rend()) FControls.erase(std::next(it).base());
     control->FParent = nullptr;
     Realign();
 }
@@ -526,7 +530,8 @@ void TWinControl::InsertTabControl(TWinControl* control) {
 }
 
 void TWinControl::RemoveTabControl(TWinControl* control) {
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), control), FTabList.end());
+    auto it = std::find(FTabList.rbegin(), FTabList.rend(), control);
+    if (it != FTabList.rend()) FTabList.erase(std::next(it).base());
 }
 
 int TWinControl::TabOrder() const {
@@ -630,12 +635,14 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect& rect) {
+    std::vector<TControl*> list;  // reused by every alignment, so a realign allocates once
     auto place = [&](TAlign align) {
-        std::vector<TControl*> list;
+        list.clear();
         for (TControl* c : FControls)
             if (c->FAlign == align && c->FVisible) list.push_back(c);
+        if (list.empty()) return;
         // Controls of one alignment keep their order of position (ties: order of insertion).
-        std::stable_sort(list.begin(), list.end(), [align](const TControl* a, const TControl* b) {
+        auto before = [align](const TControl* a, const TControl* b) {
             switch (align) {
                 case alTop:
                     return a->FTop < b->FTop;
@@ -648,7 +655,10 @@ void TWinControl::AlignControls(TRect& rect) {
                 default:
                     return false;
             }
-        });
+        };
+        // Mostly they already are in order: the last layout put them there.
+        if (!std::is_sorted(list.begin(), list.end(), before))
+            std::stable_sort(list.begin(), list.end(), before);
         for (TControl* c : list) {
             switch (align) {
                 case alTop:
@@ -826,6 +836,28 @@ const TClassInfo& TGraphicControl::StaticClassInfo() {
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 TGraphicControl::~TGraphicControl() = default;
 
+namespace {
+// Selects the control's font and colour, swaps the canvas in for Paint and puts the old one back.
+template <class C>
+void PaintControlTo(C& control, TCanvas& canvas) {
+    TCanvas* previous = control.Canvas();
+    canvas.SetFont(control.Font());
+    canvas.Brush()->SetColor(control.Color());
+    control.SetCanvas(&canvas);
+    try {
+        control.Paint();
+    } catch (...) {
+        control.SetCanvas(previous);
+        throw;
+    }
+    control.SetCanvas(previous);
+}
+}  // namespace
+
+void TGraphicControl::PaintTo(TCanvas& canvas) {
+    PaintControlTo(*this, canvas);
+}
+
 const TClassInfo& TCustomControl::StaticClassInfo() {
     static const TClassInfo info("TCustomControl", &TWinControl::StaticClassInfo(), TClassDescription{});
     return info;
@@ -833,5 +865,9 @@ const TClassInfo& TCustomControl::StaticClassInfo() {
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
 TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::PaintTo(TCanvas& canvas) {
+    PaintControlTo(*this, canvas);
+}
 
 }  // namespace kvt

@@ -345,6 +345,9 @@ class TGraphicControl : public TControl {
     TCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
     virtual void Paint() {}
+    // Paints the control into canvas (a bitmap's, headless), with the control's font and colour
+    // selected; Canvas() is canvas while Paint runs.
+    void PaintTo(TCanvas& canvas);
 
   private:
     TCanvas* FCanvas = nullptr;
@@ -358,6 +361,8 @@ class TCustomControl : public TWinControl {
     TCanvas* Canvas() const { return FCanvas; }
     void SetCanvas(TCanvas* canvas) { FCanvas = canvas; }
     virtual void Paint() {}
+    // As TGraphicControl::PaintTo.
+    void PaintTo(TCanvas& canvas);
 
   private:
     TCanvas* FCanvas = nullptr;

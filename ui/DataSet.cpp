@@ -330,6 +330,7 @@ void TDataSet::Append() {
 void TDataSet::Post() {
     CheckActive();
     if (FState != dsEdit && FState != dsInsert) return;
+    OnUpdateRecord(this);
     BeforePost(this);
     for (std::size_t i = 0; i < FFields.size(); ++i)
         if (FFields[i]->FRequired && (FBuffer[i].IsNull() || FBuffer[i].IsEmpty()))

@@ -181,6 +181,8 @@ class TDataSet : public TComponent {
     // The data sources listen here: a record moved or changed (field nullptr: the whole record).
     TEvent<TDataSet*, TField*> OnDataEvent;
     TEvent<TDataSet*> OnStateEvent;
+    // Post asks the data sources first, so controls still holding typed text write it back.
+    TEvent<TDataSet*> OnUpdateRecord;
 
   private:
     friend class TField;

@@ -8,6 +8,17 @@
 
 namespace kvt {
 
+namespace {
+// Tells the form the focus moved (lParam: the new active control, 0 for the form itself), so a
+// form class can follow it through a CM_FOCUSCHANGED handler. A control recorded as active
+// while the form was inactive counts once the focus really arrives there.
+void NotifyFocusChanged(TCustomForm& form, TWinControl* oldActive, bool arrived) {
+    TWinControl* active = form.ActiveControl();
+    if (active == oldActive && !arrived) return;
+    form.Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(active));
+}
+}  // namespace
+
 bool TFocusManager::MoveFocus(TCustomForm& form, TWinControl* target) {
     if (!target) target = &form;
     int count = form.NextFocusCount();
@@ -17,7 +28,10 @@ bool TFocusManager::MoveFocus(TCustomForm& form, TWinControl* target) {
     // where the focus is going.
     form.SetFocusState(target == &form ? nullptr : target, oldFocused);
     if (Screen()->ActiveForm() == &form) Screen()->ActiveControlChanged();
-    if (oldFocused == target) return true;
+    if (oldFocused == target) {
+        NotifyFocusChanged(form, oldActive, false);
+        return true;
+    }
 
     TWinControl* focused = oldFocused;
     if (!focused->ContainsControl(target)) focused->FocusLost();
@@ -45,11 +59,16 @@ bool TFocusManager::MoveFocus(TCustomForm& form, TWinControl* target) {
             if (form.FocusCount() != count) return false;
         }
     } catch (...) {
-        if (form.FocusCount() == count) form.SetFocusState(target, target);
+        // An enter handler raised: the focus stays on the target all the same.
+        if (form.FocusCount() == count) {
+            form.SetFocusState(target, target);
+            NotifyFocusChanged(form, oldActive, true);
+        }
         throw;
     }
     target->FocusGained();
     if (TWinControlPeer* peer = target->Peer()) peer->SetFocus();
+    NotifyFocusChanged(form, oldActive, true);
     return true;
 }
 
@@ -89,6 +108,8 @@ bool TFocusManager::KeyDown(TWinControl& target, int key, TShiftState shift) {
     if (form && form->KeyPreview() && form != &target) {
         if (form->DoKeyDown(key, shift)) return true;
     }
+    // The menu's short cuts come before the focused control.
+    if (form && form->IsShortCut(key, shift)) return true;
     if (target.DoKeyDown(key, shift)) return true;
     if ((shift & ssAlt) && key >= '0' && key <= 'Z' && form)
         return HandleAccelerator(*form, static_cast<char32_t>(key));

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/SysUtils.h"
 #include "ui/Classes.h"
 #include "ui/Controls.h"
+#include "ui/Menus.h"
 #include "ui/Utf8Chars.h"
 
 namespace kvt {
@@ -283,6 +285,7 @@ class TReader {
     void Read() {
         FRoot.SetLoadingState(true);
         FLoaded.push_back(&FRoot);
+        FLoadedSet.insert(&FRoot);
         try {
             bool inherited = FLex.IsIdent("inherited");
             if (!inherited && !FLex.IsIdent("object") && !FLex.IsIdent("inline"))
@@ -384,6 +387,14 @@ class TReader {
                     }
                 }
             }
+            if (component->Is<TMenuItem>() && (parent.Is<TMenu>() || parent.Is<TMenuItem>())) {
+                // A menu item nested in a menu or another item belongs to it, in resource order.
+                try {
+                    static_cast<TMenuItem*>(component)->SetParentComponent(&parent);
+                } catch (const std::exception& e) {
+                    FLex.FailAt(line, e.what());
+                }
+            }
             if (const TFieldInfo* f = FRoot.ClassInfo().FindField(name)) {
                 try {
                     f->Set(&FRoot, component);
@@ -393,7 +404,7 @@ class TReader {
             }
         }
         (void)inheritedResource;
-        if (std::find(FLoaded.begin(), FLoaded.end(), component) == FLoaded.end()) {
+        if (FLoadedSet.insert(component).second) {
             component->SetLoadingState(true);
             FLoaded.push_back(component);
         }
@@ -704,6 +715,7 @@ class TReader {
     TLexer FLex;
     std::string FName;
     std::vector<TComponent*> FLoaded;
+    std::unordered_set<const TComponent*> FLoadedSet;  // FLoaded's members, for a cheap test
     std::vector<TFixup> FFixups;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/Application.h"
 #include "ui/FocusManager.h"
 #include "ui/FormResource.h"
+#include "ui/Menus.h"
 #include "ui/Screen.h"
 
 namespace kvt {
@@ -95,6 +96,7 @@ const TClassInfo& TCustomForm::StaticClassInfo() {
             c.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth);
             c.Enum("FormStyle", FormStyleTypeInfo(), &TCustomForm::FormStyle, &TCustomForm::SetFormStyle);
             c.Boolean("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview);
+            c.Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
             c.Boolean("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
             c.Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
             c.Enum("Position", PositionTypeInfo(), &TCustomForm::Position, &TCustomForm::SetPosition);
@@ -132,6 +134,22 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
 TCustomForm::~TCustomForm() {
     if (TScreen* screen = ScreenIfExists()) screen->RemoveForm(this);
     if (TApplication* app = ApplicationIfExists(); app && app->MainForm() == this) app->SetMainForm(nullptr);
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+    if (menu == FMenu) return;
+    if (FMenu) RemoveFreeNotification(FMenu);
+    FMenu = menu;
+    if (FMenu) FreeNotification(FMenu);
+}
+
+bool TCustomForm::IsShortCut(int key, TShiftState shift) {
+    return FMenu && FMenu->IsShortCut(key, shift);
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == FMenu) FMenu = nullptr;
 }
 
 void TCustomForm::InitializeForm() {
@@ -208,6 +226,15 @@ TRect TCustomForm::ClientRect() const {
 TPoint TCustomForm::ClientOffset() const {
     int b = FormBorderWidth(FBorderStyle);
     return {b, b + FormCaptionHeight(FBorderStyle)};
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    int oldLeft = Left();
+    int oldTop = Top();
+    TWinControl::SetBounds(left, top, width, height);
+    if (IsLoading() || (Left() == oldLeft && Top() == oldTop)) return;
+    TPoint origin = ClientToScreen(Point(0, 0));
+    Perform(WM_MOVE, 0, MakeLParam(origin.X, origin.Y));
 }
 
 void TCustomForm::SetClientWidth(int v) {

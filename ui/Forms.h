@@ -10,6 +10,8 @@
 
 namespace kvt {
 
+class TMainMenu;
+
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
 inline constexpr TModalResult mrOk = 1;
@@ -75,6 +77,11 @@ class TCustomForm : public TWinControl {
     void SetPixelsPerInch(int value) { FPixelsPerInch = value; }
     bool OldCreateOrder() const { return FOldCreateOrder; }
     void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+    // The form's main menu; its short cuts take keys before the focused control does.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu);
+    // Offers a key down to the menu's short cuts; true when an item took it.
+    virtual bool IsShortCut(int key, TShiftState shift);
     // Enter moves to the next control when no button takes it (the system's data-entry forms).
     bool EnterAsTab() const { return FEnterAsTab; }
     void SetEnterAsTab(bool value) { FEnterAsTab = value; }
@@ -85,6 +92,8 @@ class TCustomForm : public TWinControl {
     void SetTextHeight(int value) { FTextHeight = value; }
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
+    // A change of position sends the form WM_MOVE (not while it is read from its resource).
+    void SetBounds(int left, int top, int width, int height) override;
 
     // The control that has (or gets, when the form is shown) the focus on this form.
     TWinControl* ActiveControl() const { return FActiveControl; }
@@ -123,6 +132,7 @@ class TCustomForm : public TWinControl {
     void SetFocus() override;
     bool CanFocus() const override;
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -162,6 +172,7 @@ class TCustomForm : public TWinControl {
     int FPixelsPerInch = 96;
     bool FOldCreateOrder = false;
     bool FEnterAsTab = false;
+    TMainMenu* FMenu = nullptr;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
     int FFocusCount = 0;

@@ -23,7 +23,9 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask) {
     }
 }
 
-std::string TCustomMaskEdit::EditText() const { return FMask.IsMasked() ? FMask.EditText() : TControl::Text(); }
+std::string TCustomMaskEdit::EditText() const {
+    return FMask.IsMasked() ? FMask.EditText() : TControl::Text();
+}
 
 void TCustomMaskEdit::SetEditText(const std::string& text) {
     if (!FMask.IsMasked()) {
@@ -35,7 +37,9 @@ void TCustomMaskEdit::SetEditText(const std::string& text) {
     FEnterText = EditText();
 }
 
-std::string TCustomMaskEdit::Text() const { return FMask.IsMasked() ? FMask.Text() : TControl::Text(); }
+std::string TCustomMaskEdit::Text() const {
+    return FMask.IsMasked() ? FMask.Text() : TControl::Text();
+}
 
 void TCustomMaskEdit::SetText(const std::string& text) {
     if (!FMask.IsMasked()) {
@@ -54,7 +58,9 @@ void TCustomMaskEdit::ShowPicture(int cursor) {
     SetSelStart(cursor);
 }
 
-bool TCustomMaskEdit::IsValid() const { return FMask.IsValid(); }
+bool TCustomMaskEdit::IsValid() const {
+    return FMask.IsValid();
+}
 
 void TCustomMaskEdit::ValidateEdit() {
     if (!FMask.IsMasked()) return;
@@ -112,7 +118,8 @@ void TCustomMaskEdit::KeyDown(int& key, TShiftState shift) {
             SetSelStart(SelLength() > 0 ? cursor + SelLength() : FMask.CursorRight(cursor));
             key = 0;
             return;
-        default: break;
+        default:
+            break;
     }
     TCustomEdit::KeyDown(key, shift);
 }
@@ -149,7 +156,8 @@ void TCustomMaskEdit::KeyPress(char32_t& key) {
 
 const TClassInfo& TMaskEdit::StaticClassInfo() {
     static const TClassInfo info(
-        "TMaskEdit", &TCustomMaskEdit::StaticClassInfo(), DescribeClass<TMaskEdit>([](TClassBuilder<TMaskEdit>& c) {
+        "TMaskEdit", &TCustomMaskEdit::StaticClassInfo(),
+        DescribeClass<TMaskEdit>([](TClassBuilder<TMaskEdit>& c) {
             c.Creatable();
             c.Boolean("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect);
             c.Boolean("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize);

@@ -12,7 +12,7 @@ namespace kvt {
 
 class TCustomMaskEdit : public TCustomEdit {
     KVT_CLASS(TCustomMaskEdit)
-public:
+  public:
     explicit TCustomMaskEdit(TComponent* owner);
     ~TCustomMaskEdit() override;
 
@@ -35,13 +35,13 @@ public:
     void Reset();
     const TMaskEngine& MaskEngine() const { return FMask; }
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void FocusGained() override;
     void DoExit() override;
 
-private:
+  private:
     // Shows the engine's picture and places the cursor.
     void ShowPicture(int cursor);
 
@@ -51,7 +51,7 @@ private:
 
 class TMaskEdit : public TCustomMaskEdit {
     KVT_CLASS(TMaskEdit)
-public:
+  public:
     explicit TMaskEdit(TComponent* owner);
 };
 

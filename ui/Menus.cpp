@@ -18,7 +18,8 @@ TShortCut ShortCut(int key, TShiftState shift) {
 
 const TClassInfo& TMenuItem::StaticClassInfo() {
     static const TClassInfo info(
-        "TMenuItem", &TComponent::StaticClassInfo(), DescribeClass<TMenuItem>([](TClassBuilder<TMenuItem>& c) {
+        "TMenuItem", &TComponent::StaticClassInfo(),
+        DescribeClass<TMenuItem>([](TClassBuilder<TMenuItem>& c) {
             c.Creatable();
             c.Boolean("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck);
             c.String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
@@ -43,7 +44,9 @@ TMenuItem::~TMenuItem() {
     if (FParent) FParent->Remove(this);
 }
 
-void TMenuItem::SetCaption(const std::string& caption) { FCaption = caption; }
+void TMenuItem::SetCaption(const std::string& caption) {
+    FCaption = caption;
+}
 
 void TMenuItem::UncheckRadioSiblings() {
     if (!FParent || !FRadioItem || !FChecked) return;
@@ -70,18 +73,22 @@ void TMenuItem::SetGroupIndex(int value) {
 }
 
 TMenuItem* TMenuItem::Items(int index) const {
-    if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return FItems[static_cast<std::size_t>(index)];
 }
 
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+void TMenuItem::Add(TMenuItem* item) {
+    Insert(Count(), item);
+}
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
     if (!item) return;
     if (item->FParent) throw EComponentError("Menu inserted twice");
     for (const TMenuItem* p = this; p; p = p->FParent)
         if (p == item) throw EComponentError("A menu item cannot hold itself");
-    if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index > Count())
+        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
     item->UncheckRadioSiblings();
@@ -132,7 +139,8 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
     else if (parent->Is<TMenuItem>())
         static_cast<TMenuItem*>(parent)->Add(this);
     else
-        throw EComponentError("A menu item belongs to a menu or another menu item, not to a " + parent->ClassName());
+        throw EComponentError("A menu item belongs to a menu or another menu item, not to a " +
+                              parent->ClassName());
 }
 
 void TMenuItem::Click() {
@@ -158,6 +166,7 @@ bool TMenuItem::ClickShortCut(TShortCut shortCut) {
 const TClassInfo& TMenu::StaticClassInfo() {
     static const TClassInfo info("TMenu", &TComponent::StaticClassInfo(),
                                  DescribeClass<TMenu>([](TClassBuilder<TMenu>& c) {
+                                     c.Object("Images", &TMenu::Images, &TMenu::SetImages);
                                      c.Boolean("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw);
                                  }));
     return info;
@@ -176,7 +185,21 @@ TMenu::~TMenu() {
     }
 }
 
-bool TMenu::IsShortCut(int key, TShiftState shift) { return FItems->ClickShortCut(ShortCut(key, shift)); }
+void TMenu::SetImages(TImageList* images) {
+    if (images == FImages) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = images;
+    if (images) images->FreeNotification(this);
+}
+
+void TMenu::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FImages) FImages = nullptr;
+}
+
+bool TMenu::IsShortCut(int key, TShiftState shift) {
+    return FItems->ClickShortCut(ShortCut(key, shift));
+}
 
 namespace {
 TMenuItem* FindByName(const TMenuItem& root, std::string_view name) {
@@ -189,7 +212,9 @@ TMenuItem* FindByName(const TMenuItem& root, std::string_view name) {
 }
 }  // namespace
 
-TMenuItem* TMenu::FindItemByName(std::string_view name) const { return FindByName(*FItems, name); }
+TMenuItem* TMenu::FindItemByName(std::string_view name) const {
+    return FindByName(*FItems, name);
+}
 
 const TClassInfo& TMainMenu::StaticClassInfo() {
     static const TClassInfo info("TMainMenu", &TMenu::StaticClassInfo(),
@@ -221,13 +246,16 @@ const TClassInfo& TPopupMenu::StaticClassInfo() {
             c.Enum("Alignment", PopupAlignmentTypeInfo(), &TPopupMenu::Alignment, &TPopupMenu::SetAlignment);
             c.Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup);
             c.Event("OnPopup", "TNotifyEvent", &TPopupMenu::OnPopup);
+            c.Message(CM_POPUPAT, &TPopupMenu::CMPopupAt);
         }));
     return info;
 }
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
-void TPopupMenu::SetPopupDriver(TPopupDriver driver) { PopupDriver() = std::move(driver); }
+void TPopupMenu::SetPopupDriver(TPopupDriver driver) {
+    PopupDriver() = std::move(driver);
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* component) {
     if (component == FPopupComponent) return;
@@ -242,20 +270,37 @@ void TPopupMenu::Notification(TComponent* component, TOperation operation) {
 }
 
 void TPopupMenu::Popup(int x, int y) {
+    DoPopup(x, y);
+}
+
+bool TPopupMenu::DoPopup(int x, int y) {
     FPopupPoint = {x, y};
     OnPopup(this);
-    // Nothing to pick from an empty menu.
+    // Nothing to pick from an empty menu; OnPopup may have filled it.
     bool anyVisible = false;
     for (int i = 0; i < Items()->Count(); ++i) anyVisible = anyVisible || Items()->Items(i)->Visible();
-    if (!anyVisible || !PopupDriver()) return;
+    if (!anyVisible) return false;
+    if (!PopupDriver()) return true;
     TMenuItem* picked = PopupDriver()(*this);
-    if (!picked) return;
+    if (!picked) return true;
     // Only an item of this menu that the user could reach counts.
     for (TMenuItem* p = picked; p; p = p->Parent()) {
-        if (p->Parent() && (!p->Visible() || !p->Enabled())) return;
-        if (!p->Parent() && p != Items()) return;
+        if (p->Parent() && (!p->Visible() || !p->Enabled())) return true;
+        if (!p->Parent() && p != Items()) return true;
     }
     picked->Click();
+    return true;
+}
+
+bool TPopupMenu::PopupFor(TComponent* control, int x, int y) {
+    if (!FAutoPopup) return false;
+    SetPopupComponent(control);
+    Popup(x, y);
+    return true;
+}
+
+void TPopupMenu::CMPopupAt(TMessage& m) {
+    m.Result = DoPopup(LParamX(m.LParam), LParamY(m.LParam)) ? 1 : 0;
 }
 
 }  // namespace kvt

@@ -1,7 +1,8 @@
 #pragma once
 // Menus: a tree of menu items under a main menu or a pop-up menu. Checking a radio item unchecks
 // the radio items of the same GroupIndex beside it. A pop-up menu shows at a screen point; which
-// item the user then picks comes from the backend, or headless from the pop-up driver.
+// item the user then picks comes from the backend, or headless from the pop-up driver. The items'
+// ImageIndex refers to the menu's image list.
 
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ui/Classes.h"
+#include "ui/ImageList.h"
 #include "ui/Types.h"
 
 namespace kvt {
@@ -24,7 +26,7 @@ TShortCut ShortCut(int key, TShiftState shift);
 
 class TMenuItem : public TComponent {
     KVT_CLASS(TMenuItem)
-public:
+  public:
     explicit TMenuItem(TComponent* owner);
     // Frees the items below it.
     ~TMenuItem() override;
@@ -81,7 +83,7 @@ public:
 
     TNotifyEvent OnClick;
 
-private:
+  private:
     friend class TMenu;
     void UncheckRadioSiblings();
 
@@ -103,7 +105,7 @@ private:
 
 class TMenu : public TComponent {
     KVT_CLASS(TMenu)
-public:
+  public:
     explicit TMenu(TComponent* owner);
     ~TMenu() override;
 
@@ -111,24 +113,29 @@ public:
     TMenuItem* Items() const { return FItems.get(); }
     bool OwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool value) { FOwnerDraw = value; }
+    // The images of the items; cleared when the list is freed.
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* images);
+    void Notification(TComponent* component, TOperation operation) override;
     // Clicks the item with the key's short cut; true when one took it.
     bool IsShortCut(int key, TShiftState shift);
     // The item anywhere in the menu with that name, or nullptr.
     TMenuItem* FindItemByName(std::string_view name) const;
 
-private:
+  private:
     std::unique_ptr<TMenuItem> FItems;
     bool FOwnerDraw = false;
+    TImageList* FImages = nullptr;
 };
 
 class TMainMenu : public TMenu {
     KVT_CLASS(TMainMenu)
-public:
+  public:
     explicit TMainMenu(TComponent* owner);
     bool AutoMerge() const { return FAutoMerge; }
     void SetAutoMerge(bool value) { FAutoMerge = value; }
 
-private:
+  private:
     bool FAutoMerge = false;
 };
 
@@ -141,11 +148,14 @@ using TPopupDriver = std::function<TMenuItem*(TPopupMenu& menu)>;
 
 class TPopupMenu : public TMenu {
     KVT_CLASS(TPopupMenu)
-public:
+  public:
     explicit TPopupMenu(TComponent* owner);
 
     // Shows the menu at a screen point: OnPopup, then the pick (backend or driver), then its click.
     void Popup(int x, int y);
+    // Pops the menu up for a right click or the context-menu key on control (the one whose
+    // PopupMenu this is) at a screen point; false when AutoPopup is off.
+    bool PopupFor(TComponent* control, int x, int y);
     TPoint PopupPoint() const { return FPopupPoint; }
     bool AutoPopup() const { return FAutoPopup; }
     void SetAutoPopup(bool value) { FAutoPopup = value; }
@@ -161,7 +171,14 @@ public:
     // One driver for the process, as the modal driver.
     static void SetPopupDriver(TPopupDriver driver);
 
-private:
+  protected:
+    // CM_POPUPAT: a tool button's drop-down asks the menu to open.
+    void CMPopupAt(TMessage& m);
+
+  private:
+    // Popup, telling whether the menu was shown (it had a visible item after OnPopup).
+    bool DoPopup(int x, int y);
+
     TPoint FPopupPoint;
     bool FAutoPopup = true;
     TPopupAlignment FAlignment = paLeft;

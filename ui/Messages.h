@@ -32,6 +32,8 @@ constexpr int LParamY(LPARAM l) {
 
 inline constexpr unsigned WM_NULL = 0x0000;
 inline constexpr unsigned WM_DESTROY = 0x0002;
+// A window moved; lParam is the client area's top-left in screen coordinates.
+inline constexpr unsigned WM_MOVE = 0x0003;
 inline constexpr unsigned WM_SIZE = 0x0005;
 inline constexpr unsigned WM_ACTIVATE = 0x0006;
 inline constexpr unsigned WM_SETFOCUS = 0x0007;
@@ -80,6 +82,9 @@ inline constexpr unsigned CM_MOUSELEAVE = CM_BASE + 20;
 inline constexpr unsigned CM_ENTER = CM_BASE + 26;
 inline constexpr unsigned CM_EXIT = CM_BASE + 27;
 inline constexpr unsigned CM_RELEASE = CM_BASE + 33;
+// Asks a pop-up menu component to open at a screen point (lParam: MakeLParam(x, y)); the menu
+// answers with Result 1 when it opened.
+inline constexpr unsigned CM_POPUPAT = CM_BASE + 64;
 
 // Virtual key codes.
 inline constexpr int VK_BACK = 0x08;
@@ -100,6 +105,8 @@ inline constexpr int VK_RIGHT = 0x27;
 inline constexpr int VK_DOWN = 0x28;
 inline constexpr int VK_INSERT = 0x2D;
 inline constexpr int VK_DELETE = 0x2E;
+// The context-menu key.
+inline constexpr int VK_APPS = 0x5D;
 inline constexpr int VK_F1 = 0x70;
 inline constexpr int VK_F2 = 0x71;
 inline constexpr int VK_F3 = 0x72;

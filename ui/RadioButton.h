@@ -12,7 +12,7 @@ namespace kvt {
 
 class TRadioButton : public TButtonControl {
     KVT_CLASS(TRadioButton)
-public:
+  public:
     explicit TRadioButton(TComponent* owner);
 
     bool Checked() const { return FChecked; }
@@ -27,12 +27,12 @@ public:
     void SetParent(TWinControl* parent) override;
     void Loaded() override;
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyUp(int& key, TShiftState shift) override;
     void CMDialogChar(TMessage& m);
 
-private:
+  private:
     void UpdateGroupTabStops();
 
     bool FChecked = false;

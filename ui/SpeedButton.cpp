@@ -17,7 +17,8 @@ const TClassInfo& TSpeedButton::StaticClassInfo() {
             c.Object("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph);
             c.Enum("Layout", ButtonLayoutTypeInfo(), &TSpeedButton::Layout, &TSpeedButton::SetLayout);
             c.Integer("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin);
-            c.Integer("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, NumGlyphsTypeInfo());
+            c.Integer("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs,
+                      NumGlyphsTypeInfo());
             c.Integer("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing);
             c.Boolean("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent);
             c.Message(CM_MOUSEENTER, &TSpeedButton::CMMouseEnter);
@@ -189,7 +190,8 @@ void TSpeedButton::Paint() {
         canvas->FrameRect(r);
     }
     TRect face = r;
-    if (state == bsDown || state == bsExclusive) face = Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+    if (state == bsDown || state == bsExclusive)
+        face = Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
     FGlyph.Draw(*canvas, face, Caption(), *Font(), FLayout, FMargin, FSpacing, state);
 }
 

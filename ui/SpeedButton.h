@@ -11,7 +11,7 @@ namespace kvt {
 
 class TSpeedButton : public TGraphicControl {
     KVT_CLASS(TSpeedButton)
-public:
+  public:
     explicit TSpeedButton(TComponent* owner);
 
     bool Flat() const { return FFlat; }
@@ -51,12 +51,12 @@ public:
     void MouseMove(TShiftState shift, int x, int y) override;
     void SetParent(TWinControl* parent) override;
 
-protected:
+  protected:
     void EnabledChanged() override;
     void CMMouseEnter(TMessage& m);
     void CMMouseLeave(TMessage& m);
 
-private:
+  private:
     // The other buttons of the same group on the same parent.
     std::vector<TSpeedButton*> GroupPeers() const;
 

@@ -10,7 +10,8 @@ namespace kvt {
 
 const TClassInfo& TSpinEdit::StaticClassInfo() {
     static const TClassInfo info(
-        "TSpinEdit", &TCustomEdit::StaticClassInfo(), DescribeClass<TSpinEdit>([](TClassBuilder<TSpinEdit>& c) {
+        "TSpinEdit", &TCustomEdit::StaticClassInfo(),
+        DescribeClass<TSpinEdit>([](TClassBuilder<TSpinEdit>& c) {
             c.Creatable();
             c.Boolean("AutoSelect", &TSpinEdit::AutoSelect, &TSpinEdit::SetAutoSelect);
             c.Boolean("AutoSize", &TSpinEdit::AutoSize, &TSpinEdit::SetAutoSize);
@@ -44,7 +45,9 @@ int TSpinEdit::Value() const {
     return value;
 }
 
-void TSpinEdit::SetValue(int value) { SetText(std::to_string(CheckValue(value))); }
+void TSpinEdit::SetValue(int value) {
+    SetText(std::to_string(CheckValue(value)));
+}
 
 void TSpinEdit::UpClick() {
     if (ReadOnly()) return;

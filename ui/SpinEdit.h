@@ -10,7 +10,7 @@ namespace kvt {
 
 class TSpinEdit : public TCustomEdit {
     KVT_CLASS(TSpinEdit)
-public:
+  public:
     explicit TSpinEdit(TComponent* owner);
 
     int Value() const;
@@ -31,12 +31,12 @@ public:
     void UpClick();
     void DownClick();
 
-protected:
+  protected:
     void KeyDown(int& key, TShiftState shift) override;
     void KeyPress(char32_t& key) override;
     void DoExit() override;
 
-private:
+  private:
     int FMinValue = 0;
     int FMaxValue = 0;
     int FIncrement = 1;

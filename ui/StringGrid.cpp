@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/SysUtils.h"
 #include "ui/Canvas.h"
 
 namespace kvt {
@@ -35,6 +36,7 @@ const TClassInfo& TCustomGrid::StaticClassInfo() {
     static const TClassInfo info(
         "TCustomGrid", &TCustomControl::StaticClassInfo(), DescribeClass<G>([](TClassBuilder<G>& c) {
             c.Integer("ColCount", &G::ColCount, &G::SetColCount);
+            c.Object("ColWidths", &G::ColWidthsList, nullptr);
             c.Integer("DefaultColWidth", &G::DefaultColWidth, &G::SetDefaultColWidth);
             c.Integer("DefaultRowHeight", &G::DefaultRowHeight, &G::SetDefaultRowHeight);
             c.Integer("FixedColor", &G::FixedColor, &G::SetFixedColor, ColorTypeInfo());
@@ -43,6 +45,7 @@ const TClassInfo& TCustomGrid::StaticClassInfo() {
             c.Integer("GridLineWidth", &G::GridLineWidth, &G::SetGridLineWidth);
             c.Set("Options", GridOptionsTypeInfo(), &G::Options, &G::SetOptions);
             c.Integer("RowCount", &G::RowCount, &G::SetRowCount);
+            c.Object("RowHeights", &G::RowHeightsList, nullptr);
             c.Event("OnColumnMoved", "TMovedEvent", &G::OnColumnMoved);
             c.Event("OnDrawCell", "TDrawCellEvent", &G::OnDrawCell);
             c.Event("OnGetEditMask", "TGetEditEvent", &G::OnGetEditMask);
@@ -55,7 +58,12 @@ const TClassInfo& TCustomGrid::StaticClassInfo() {
     return info;
 }
 
-TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner) {
+TCustomGrid::TCustomGrid(TComponent* owner)
+    : TCustomControl(owner),
+      FColWidthsList(std::make_unique<TStringList>()),
+      FRowHeightsList(std::make_unique<TStringList>()) {
+    FColWidthsList->OnChange = MakeEvent(this, &TCustomGrid::SizesListChanged);
+    FRowHeightsList->OnChange = MakeEvent(this, &TCustomGrid::SizesListChanged);
     SetBounds(0, 0, 320, 120);
     SetTabStop(true);
     SetColor(clWindow);
@@ -63,6 +71,46 @@ TCustomGrid::TCustomGrid(TComponent* owner) : TCustomControl(owner) {
 }
 
 TCustomGrid::~TCustomGrid() = default;
+
+TStrings* TCustomGrid::ColWidthsList() const {
+    FFillingSizes = true;
+    FColWidthsList->BeginUpdate();
+    FColWidthsList->Clear();
+    for (int c = 0; c < FColCount; ++c) FColWidthsList->Add(std::to_string(ColWidths(c)));
+    FColWidthsList->EndUpdate();
+    FFillingSizes = false;
+    return FColWidthsList.get();
+}
+
+TStrings* TCustomGrid::RowHeightsList() const {
+    FFillingSizes = true;
+    FRowHeightsList->BeginUpdate();
+    FRowHeightsList->Clear();
+    for (int r = 0; r < FRowCount; ++r) FRowHeightsList->Add(std::to_string(RowHeights(r)));
+    FRowHeightsList->EndUpdate();
+    FFillingSizes = false;
+    return FRowHeightsList.get();
+}
+
+void TCustomGrid::SizesListChanged(TObject* sender) {
+    if (FFillingSizes) return;
+    bool cols = sender == FColWidthsList.get();
+    const TStringList& list = cols ? *FColWidthsList : *FRowHeightsList;
+    int count = cols ? FColCount : FRowCount;
+    if (list.Count() > count)
+        throw EListError(std::string(cols ? "More column widths" : "More row heights") + " than " +
+                         (cols ? "columns" : "rows") + " (" + std::to_string(list.Count()) + " for " +
+                         std::to_string(count) + ")");
+    // Check every number before changing any size.
+    std::vector<int> sizes;
+    for (int i = 0; i < list.Count(); ++i) sizes.push_back(StrToInt(Trim(list.Get(i))));
+    for (int i = 0; i < static_cast<int>(sizes.size()); ++i) {
+        if (cols)
+            SetColWidths(i, sizes[static_cast<std::size_t>(i)]);
+        else
+            SetRowHeights(i, sizes[static_cast<std::size_t>(i)]);
+    }
+}
 
 void TCustomGrid::Changed(std::string_view property) {
     PeerPropertyChanged(property);
@@ -99,6 +147,9 @@ void TCustomGrid::SetFixedCols(int count) {
     if (count < 0 || count >= FColCount)
         throw EInvalidOperation("Fixed column count must be less than column count");
     FFixedCols = count;
+    // The view starts again at the first scrolling column; fewer fixed columns would otherwise
+    // leave the freed ones scrolled out of sight.
+    FTopLeft.X = count;
     ClampCurrent();
     Changed("FixedCols");
 }
@@ -107,6 +158,7 @@ void TCustomGrid::SetFixedRows(int count) {
     if (count < 0 || count >= FRowCount)
         throw EInvalidOperation("Fixed row count must be less than row count");
     FFixedRows = count;
+    FTopLeft.Y = count;
     ClampCurrent();
     Changed("FixedRows");
 }

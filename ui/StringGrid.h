@@ -80,6 +80,10 @@ class TCustomGrid : public TCustomControl {
     void SetColWidths(int col, int width);
     int RowHeights(int row) const;
     void SetRowHeights(int row, int height);
+    // Every column width (row height) as one number per line: what a resource gives as
+    // "ColWidths = ( 47 50 80 )" after ColCount. Writing the list sets the sizes in order.
+    TStrings* ColWidthsList() const;
+    TStrings* RowHeightsList() const;
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int w);
     TGridOptions Options() const { return FOptions; }
@@ -157,6 +161,7 @@ class TCustomGrid : public TCustomControl {
 
   private:
     void ClampCurrent();
+    void SizesListChanged(TObject* sender);
     void ScrollIntoView(int col, int row);
     void MoveCurrent(int dcol, int drow, TShiftState shift);
 
@@ -167,8 +172,11 @@ class TCustomGrid : public TCustomControl {
     int FDefaultColWidth = 64;
     int FDefaultRowHeight = 24;
     int FGridLineWidth = 1;
-    std::vector<int> FColWidths;   // empty: all default
-    std::vector<int> FRowHeights;  // empty: all default
+    std::vector<int> FColWidths;                   // empty: all default
+    std::vector<int> FRowHeights;                  // empty: all default
+    std::unique_ptr<TStringList> FColWidthsList;   // the views behind ColWidthsList and
+    std::unique_ptr<TStringList> FRowHeightsList;  // RowHeightsList
+    mutable bool FFillingSizes = false;
     TGridOptions FOptions = GridOptionsDefault;
     TColor FFixedColor = clBtnFace;
     TGridCoord FCurrent{1, 1};

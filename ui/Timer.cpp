@@ -13,7 +13,7 @@ namespace kvt {
 // The hidden window the timer messages are addressed to.
 class TTimerWindow : public TWinControl {
     KVT_CLASS(TTimerWindow)
-public:
+  public:
     TTimerWindow() : TWinControl(nullptr) {}
     void WMTimer(TMessage& m);
 };

@@ -15,7 +15,7 @@ namespace kvt {
 
 class TTimer : public TComponent {
     KVT_CLASS(TTimer)
-public:
+  public:
     explicit TTimer(TComponent* owner);
     ~TTimer() override;
 
@@ -38,7 +38,7 @@ public:
     // Queues WM_TIMER for the timers due now (one pending message per timer).
     static void CheckTimers();
 
-private:
+  private:
     friend class TTimerWindow;
     void Restart();
     void Fire();

@@ -12,10 +12,6 @@ namespace kvt {
 class TImageList;
 class TToolBar;
 
-// Asks a pop-up menu component to open at a screen point (lParam: MakeLParam(x, y)); the menu
-// answers with Result 1 when it opened.
-inline constexpr unsigned CM_POPUPAT = CM_BASE + 64;
-
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 const TTypeInfo& ToolButtonStyleTypeInfo();
 

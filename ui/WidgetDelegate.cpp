@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 #include "ui/FocusManager.h"
 #include "ui/Forms.h"
+#include "ui/Menus.h"
 #include "ui/WidgetSet.h"
 
 namespace kvt {
@@ -16,11 +17,33 @@ void Guard(TObject* sender, F&& f) {
         Application()->HandleException(sender, e);
     }
 }
+
+// A control without a pop-up menu of its own shows its container's, as the native window passes
+// the context menu request up.
+bool ContextPopup(TControl& target, TPoint client) {
+    for (TControl* c = &target; c; c = c->Parent()) {
+        TComponent* menu = c->PopupMenu();
+        if (!menu || !menu->Is<TPopupMenu>()) continue;
+        TPoint p = target.ClientToScreen(client);
+        return static_cast<TPopupMenu*>(menu)->PopupFor(c, p.X, p.Y);
+    }
+    return false;
+}
+
+bool IsContextMenuKey(int key, TShiftState shift) {
+    TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
+    return (key == VK_APPS && mods == 0) || (key == VK_F10 && mods == ssShift);
+}
 }  // namespace
 
 bool TWidgetDelegate::KeyDown(TWinControl& target, int key, TShiftState shift) {
     bool consumed = false;
-    Guard(&target, [&] { consumed = TFocusManager::KeyDown(target, key, shift); });
+    Guard(&target, [&] {
+        consumed = TFocusManager::KeyDown(target, key, shift);
+        // A key that nothing took may ask for the focused control's context menu, shown at
+        // the control's top-left corner (the mouse may be anywhere).
+        if (!consumed && IsContextMenuKey(key, shift)) consumed = ContextPopup(target, Point(0, 0));
+    });
     return consumed;
 }
 
@@ -50,6 +73,7 @@ void TWidgetDelegate::MouseUp(TControl& target, TMouseButton button, TShiftState
     Guard(&target, [&] {
         unsigned msg = button == mbLeft ? WM_LBUTTONUP : button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP;
         target.Perform(msg, shift, MakeLParam(x, y));
+        if (button == mbRight) ContextPopup(target, Point(x, y));
     });
 }
 

@@ -25,7 +25,9 @@
 namespace kvt {
 
 TQtWidgetSet::TQtWidgetSet() {
-    if (!QApplication::instance()) FApplication = std::make_unique<QApplication>(FArgc, FArgv);
+    // An application started here lives as long as the process: the widgetset is released in
+    // static destruction, after some of Qt's own globals (made on first use) are already gone.
+    if (!QApplication::instance()) new QApplication(FArgc, FArgv);
     LoadSystemColors();
 }
 

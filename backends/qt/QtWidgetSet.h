@@ -58,10 +58,10 @@ class TQtWidgetSet : public TWidgetSet {
     void LoadSystemColors();
 
   private:
-    int FArgc = 1;
-    char FArg0[4] = "kvt";
-    char* FArgv[2] = {FArg0, nullptr};
-    std::unique_ptr<QApplication> FApplication;
+    // QApplication keeps references to its arguments.
+    static inline int FArgc = 1;
+    static inline char FArg0[4] = "kvt";
+    static inline char* FArgv[2] = {FArg0, nullptr};
     std::map<const TControl*, TQtPeerCore*> FPeers;
 };
 

@@ -182,18 +182,21 @@ TEST_F(CodeConverterTest, VariantsKeepShapeBoundsAndKinds) {
     EXPECT_EQ(converter.ConvertVariant(cckGBToBig5, nested),
               VarArrayOf({"銀行", VarArrayOf({"報表", Variant::FromAnsi("幣別")})}));
 
-    Variant packet = VarArrayCreate({{1, 5}});
+    Variant packet = VarArrayCreate({{1, 6}});
+    packet[6] = Variant(IDispatchPtr());
     packet[1] = "选项";
     packet[2] = Variant::Null();
     packet[3] = 12;
     packet[4] = true;
     const Variant result = converter.ConvertVariant(cckGBToBig5, packet);
-    EXPECT_EQ(result.Bound(1), (TVarBound{1, 5}));
+    EXPECT_EQ(result.Bound(1), (TVarBound{1, 6}));
     EXPECT_EQ(result[1], Variant("選項"));
     EXPECT_TRUE(result[2].IsNull());
     EXPECT_EQ(result[3], Variant::FromAnsi("12"));
     EXPECT_EQ(result[4].VarType(), varString);
     EXPECT_TRUE(result[5].IsEmpty());
+    // An object has no text; it stays in the packet as it was.
+    EXPECT_EQ(result[6].VarType(), varDispatch);
     // The source is a value of its own and stays as it was.
     EXPECT_EQ(packet[1], Variant("选项"));
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "i18n/LangPackages.h"
+#include "i18n/LangPropertyPath.h"
 #include "i18n/XmlMessages.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
@@ -249,6 +251,29 @@ TEST_F(LanguageControllerTest, PackageTranslatesTheForm) {
     EXPECT_EQ(tabMain->Tabs()->ToVector(), (std::vector<std::string>{"一", "", "Third tab"}));
     EXPECT_EQ(pnlHidden->Caption(), "Excluded panel");
     EXPECT_EQ(lblInside->Caption(), "Inside the excluded panel");
+}
+
+TEST_F(LanguageControllerTest, PathsThatReachNothingChangeNothing) {
+    struct TCase {
+        TObject* Component;
+        const char* Path;
+        bool Applied;
+    };
+    for (const TCase& c : {
+             TCase{edName, " Font . Name ", true},  // blanks around steps are ignored
+             TCase{edName, "Font..Name", false}, TCase{edName, "Fonts.Name", false},
+             TCase{tabMain, "Tabs_x", false},
+             TCase{tabMain, "Tabs_100001", false},  // no list is grown that far
+             TCase{btnOk, "Items_0", false},        // the button has no such list
+             TCase{lvAccounts, "Rows_0.Caption", false},
+             TCase{lvAccounts, "Items_4.Caption", true},  // past the end: the view itself
+         }) {
+        SCOPED_TRACE(c.Path);
+        EXPECT_EQ(ApplyLangProperty(c.Component, c.Path, "Courier"), c.Applied);
+    }
+    EXPECT_EQ(edName->Font()->Name(), "Courier");
+    EXPECT_EQ(tabMain->Tabs()->ToVector(), (std::vector<std::string>{"一"}));
+    EXPECT_EQ(lvAccounts->Items()->Item(0)->Caption(), "001");
 }
 
 TEST_F(LanguageControllerTest, ExcludedComponentKeepsItsTextsButItsOwnComponentsAreRead) {
@@ -515,6 +540,36 @@ TEST(XmlMessagesTest, MessagesFallBackToTheDefault) {
          }) {
         SCOPED_TRACE(c.File + " " + c.Key);
         EXPECT_EQ(ReadXmlMessage(c.File, c.Key, "default"), c.Expected);
+    }
+}
+
+// Every shipped package parses, and each language carries the same packages and message keys.
+TEST(ShippedPackagesTest, LanguagesAgree) {
+    const char* dir = std::getenv("KVT_SOURCE_DIR");
+    const fs::path root = fs::path(dir && *dir ? dir : ".") / "data" / "MultiLanguage";
+    std::map<std::string, std::map<std::string, std::vector<std::string>>>
+        keys;  // package -> language -> keys
+    for (const char* language : {"CHS", "CHT", "ENG"})
+        for (const auto& entry : fs::directory_iterator(root / language)) {
+            SCOPED_TRACE(entry.path().string());
+            std::string error;
+            const auto package = LoadLangPackage(entry.path().string(), error);
+            ASSERT_NE(package, nullptr) << error;
+            std::vector<std::string>& names = keys[entry.path().stem().string()][language];
+            for (const TXmlNode& element : package->FirstElements()) {
+                if (element.HasAttribute("Msg")) {
+                    EXPECT_NE(element.GetAttribute("Msg"), "") << element.Name();
+                }
+                names.push_back(element.Name());
+            }
+        }
+    ASSERT_TRUE(keys.count("TfrmBaseGene"));
+    EXPECT_EQ(ReadXmlMessage((root / "CHT" / "TfrmBaseGene.Lng").string(), "sProjectName", ""), "方案名稱");
+    for (const auto& [package, languages] : keys) {
+        SCOPED_TRACE(package);
+        ASSERT_EQ(languages.size(), 3u);
+        EXPECT_EQ(languages.at("CHT"), languages.at("CHS"));
+        EXPECT_EQ(languages.at("ENG"), languages.at("CHS"));
     }
 }
 

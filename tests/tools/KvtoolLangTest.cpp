@@ -1,7 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "tests/tools/support/RunProgram.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,22 +11,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct TRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using kvt::test::TRun;
 
 std::string Fixture(const std::string& name) {
     const char* dir = std::getenv("KVT_SOURCE_DIR");
@@ -49,32 +35,7 @@ class TKvtool {
     }
     const std::string& Root() const { return FRoot; }
 
-    TRun Run(const std::vector<std::string>& args) const {
-        const std::string outFile = FRoot + "/run.out", errFile = FRoot + "/run.err";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> argvText{KVTOOL_PATH};
-        argvText.insert(argvText.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argvText) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        TRun run;
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, KVTOOL_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            run.Err = "cannot start " KVTOOL_PATH;
-            return run;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = Slurp(outFile);
-        run.Err = Slurp(errFile);
-        return run;
-    }
+    TRun Run(const std::vector<std::string>& args) const { return kvt::test::RunProgram(KVTOOL_PATH, args); }
 
   private:
     std::string FRoot;

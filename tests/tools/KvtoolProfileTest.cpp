@@ -1,7 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "tests/tools/support/RunProgram.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,29 +12,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct TRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Spit(const std::string& fileName, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
-    std::ofstream out(fileName, std::ios::binary);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + fileName);
-}
+using kvt::test::Slurp;
+using kvt::test::Spit;
+using kvt::test::TRun;
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -73,42 +54,7 @@ class TInstallation {
     }
     void SetEnv(const std::string& name, const std::string& value) { FEnv[name] = value; }
 
-    // The built program with the arguments as given, no shell in between.
-    TRun Run(const std::vector<std::string>& args) const {
-        const std::string outFile = FRoot + "/run.out", errFile = FRoot + "/run.err";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> argvText{KVTOOL_PATH};
-        argvText.insert(argvText.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : argvText) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envText;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (FEnv.count(entry.substr(0, entry.find('='))) == 0) envText.push_back(entry);
-        }
-        for (const auto& [name, value] : FEnv) envText.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        TRun run;
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, KVTOOL_PATH, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
-            run.Err = "cannot start " KVTOOL_PATH;
-            return run;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = Slurp(outFile);
-        run.Err = Slurp(errFile);
-        return run;
-    }
+    TRun Run(const std::vector<std::string>& args) const { return kvt::test::RunProgram(KVTOOL_PATH, args, FEnv); }
 
   private:
     std::string FRoot;

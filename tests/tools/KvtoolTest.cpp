@@ -1,7 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "tests/tools/support/RunProgram.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,54 +10,11 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct TRun {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
+using kvt::test::TRun;
 
-std::string Slurp(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the built program with the arguments as given, no shell in between.
-TRun RunKvtool(const std::vector<std::string>& args) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string stem = (dir / ("kvtool-test-" + std::to_string(::getpid()))).string();
-    const std::string outFile = stem + ".out", errFile = stem + ".err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argvText{KVTOOL_PATH};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    TRun run;
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, KVTOOL_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        run.Err = "cannot start " KVTOOL_PATH;
-        return run;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = Slurp(outFile);
-    run.Err = Slurp(errFile);
-    std::filesystem::remove(outFile);
-    std::filesystem::remove(errFile);
-    return run;
-}
+TRun RunKvtool(const std::vector<std::string>& args) { return kvt::test::RunProgram(KVTOOL_PATH, args); }
 
 struct TCase {
     std::vector<std::string> Args;

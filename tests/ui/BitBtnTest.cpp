@@ -69,9 +69,9 @@ TEST_F(BitBtnTest, KindGivesCaptionRolesAndResultButAResourceCaptionWins) {
         bool isCancel;
         const char* caption;
     } cases[] = {
-        {bkYes, mrYes, true, false, "&Yes"},   {bkNo, mrNo, false, true, "&No"},
+        {bkYes, mrYes, true, false, "&Yes"},       {bkNo, mrNo, false, true, "&No"},
         {bkAbort, mrAbort, false, false, "Abort"}, {bkIgnore, mrIgnore, false, false, "&Ignore"},
-        {bkAll, mrAll, false, false, "&All"},   {bkHelp, mrNone, false, false, "&Help"},
+        {bkAll, mrAll, false, false, "&All"},      {bkHelp, mrNone, false, false, "&Help"},
     };
     TBitBtn* b = new TBitBtn(form);
     for (const Case& c : cases) {
@@ -93,11 +93,9 @@ TEST_F(BitBtnTest, ButtonsEndTheModalFormWithTheirResult) {
         int key;  // 0: a mouse click on the button
         TModalResult result;
     } cases[] = {
-        {"btnOk", 0, mrOk},
-        {"btnRetry", 0, mrRetry},
-        {"btnCancel", 0, mrCancel},
-        {"", VK_RETURN, mrOk},      // the default button
-        {"", VK_ESCAPE, mrCancel},  // the cancel button
+        {"btnOk", 0, mrOk},         {"btnRetry", 0, mrRetry},
+        {"btnCancel", 0, mrCancel}, {"", VK_RETURN, mrOk},  // the default button
+        {"", VK_ESCAPE, mrCancel},                          // the cancel button
     };
     for (const Case& c : cases) {
         std::string name = c.button;

@@ -70,9 +70,9 @@ TEST_F(ComboBoxTest, TypingInADropDownListSelectsByPrefix) {
     EXPECT_EQ(cbo->Text(), "Saturday");
     TFocusManager::TypeText(*form, "s");
     EXPECT_EQ(cbo->Text(), "Sunday");
-    EXPECT_EQ(events, (std::vector<std::string>{"click", "change:Tuesday", "click", "change:Thursday", "click",
-                                                "change:Wednesday", "click", "change:Saturday", "click",
-                                                "change:Sunday"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "change:Tuesday", "click", "change:Thursday",
+                                                "click", "change:Wednesday", "click", "change:Saturday",
+                                                "click", "change:Sunday"}));
 }
 
 TEST_F(ComboBoxTest, OnSelectReplacesOnChangeForAUserSelection) {

@@ -164,6 +164,31 @@ TEST_F(ControlsTest, FreeNotificationClearsReferencesToAFreedComponent) {
     EXPECT_EQ(form->ComponentCount(), 1);
 }
 
+// Two components that point at each other: one of them dropping its interest (a label whose
+// focus control changes) must not cost the other its notification.
+TEST_F(ControlsTest, DroppingOneInterestKeepsTheOtherHoldersNotification) {
+    struct THolder : TComponent {
+        using TComponent::TComponent;
+        void Hold(TComponent* c) {
+            FHeld = c;
+            c->FreeNotification(this);
+        }
+        void Notification(TComponent* c, TOperation op) override {
+            TComponent::Notification(c, op);
+            if (op == opRemove && c == FHeld) FHeld = nullptr;
+        }
+        TComponent* FHeld = nullptr;
+    };
+    auto* label = new TLabel(form);
+    auto* holder = new THolder(nullptr);
+    holder->Hold(label);
+    label->FreeNotification(holder);        // the same pair linked again from the other side
+    holder->RemoveFreeNotification(label);  // one of the two registrations
+    label->Free();
+    EXPECT_EQ(holder->FHeld, nullptr);
+    holder->Free();
+}
+
 TEST_F(ControlsTest, OwnersFreeWhatTheyOwnLastCreatedFirstAndParentsTheirChildren) {
     std::vector<std::string> freed;
     struct TTracked : TComponent {

@@ -50,7 +50,7 @@ end)";
 
 class TfrmGen : public TForm {
     KVT_CLASS(TfrmGen)
-public:
+  public:
     explicit TfrmGen(TComponent* owner) : TForm(owner) {}
     void Clicked(TObject* sender) { Clicks.push_back(static_cast<TComponent*>(sender)->Name()); }
     std::vector<std::string> Clicks;

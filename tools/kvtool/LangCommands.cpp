@@ -54,10 +54,10 @@ int RunMessage(TCommandCall& call) {
 }
 
 [[maybe_unused]] const bool registered = RegisterCommands({
-    {"lang check", "FILE", "parse a language package and list the elements and property paths it applies", 1, 1,
-     RunCheck},
-    {"lang message", "FILE KEY [DEFAULT]", "the message text of KEY in a language package, else DEFAULT", 2, 3,
-     RunMessage},
+    {"lang check", "FILE", "parse a language package and list the elements and property paths it applies", 1,
+     1, RunCheck},
+    {"lang message", "FILE KEY [DEFAULT]", "the message text of KEY in a language package, else DEFAULT", 2,
+     3, RunMessage},
 });
 
 }  // namespace
