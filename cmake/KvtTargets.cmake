@@ -15,7 +15,6 @@ if(KVT_SANITIZE)
   target_compile_options(kvt_options INTERFACE -fsanitize=address,undefined -fno-sanitize=vptr
                                                -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(kvt_options INTERFACE -fsanitize=address,undefined -fno-sanitize=vptr)
-  set(KVT_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endif()
 
 # kvt_library(NAME SOURCES... [DEPS ...]): one static, position-independent library per folder.
@@ -30,10 +29,9 @@ function(kvt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kvt_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  set(environment "KVT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  if(KVT_TEST_ENVIRONMENT)
-    list(APPEND environment "${KVT_TEST_ENVIRONMENT}")
+  if(KVT_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}:"
-    PROPERTIES ENVIRONMENT "${environment}")
+    PROPERTIES ENVIRONMENT "KVT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
