@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "i18n/CodeConverter.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/SystemInfo.h"
@@ -111,36 +111,12 @@ void BM_ConvertVariant(benchmark::State& state) {
 BENCHMARK(BM_OpenCCDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertVariant)->Unit(benchmark::kMillisecond);
 
-// Prints ConvertVariant's time as a multiple of the anchor's after the usual table (goal: <= 1.5).
-class TRatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto anchor = FTimes.find("BM_OpenCCDirect");
-        const auto measured = FTimes.find("BM_ConvertVariant");
-        if (anchor == FTimes.end() || measured == FTimes.end() || anchor->second <= 0) return;
-        std::printf("packet: %zu texts\n", Texts().size());
-        std::printf("BM_ConvertVariant / BM_OpenCCDirect = %.2f\n", measured->second / anchor->second);
-    }
-
-  private:
-    std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
+// Prints ConvertVariant's time as a multiple of the anchor's after the usual table (goal: <= 1.5).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    bench::TRatioReporter reporter("BM_OpenCCDirect");
+    return bench::RunWithRatios(
+        argc, argv, reporter, [] { std::printf("packet: %zu texts\n", Texts().size()); },
+        [&reporter] { return reporter.Ran("BM_ConvertVariant"); });
 }

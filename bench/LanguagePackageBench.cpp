@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "config/PropAccess.h"
 #include "i18n/LanguageController.h"
 #include "ui/Button.h"
@@ -132,37 +132,12 @@ BENCHMARK(BM_SetPropertyByPath);
 BENCHMARK(BM_ApplyPackage);
 BENCHMARK(BM_ParsePackage);
 
-// Prints each benchmark's time as a multiple of the direct-setting anchor's.
-class TRatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto anchor = FTimes.find("BM_SetPropertyByPath");
-        if (anchor == FTimes.end() || anchor->second <= 0) return;
-        std::printf("form: %d components, %zu properties\n", ComponentCount, Bench().Assignments.size());
-        for (const auto& [name, time] : FTimes)
-            if (name != anchor->first)
-                std::printf("%s / %s = %.2f\n", name.c_str(), anchor->first.c_str(), time / anchor->second);
-    }
-
-  private:
-    std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
+// Prints each benchmark's time as a multiple of the direct-setting anchor's.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    bench::TRatioReporter reporter("BM_SetPropertyByPath");
+    return bench::RunWithRatios(argc, argv, reporter, [] {
+        std::printf("form: %d components, %zu properties\n", ComponentCount, Bench().Assignments.size());
+    });
 }

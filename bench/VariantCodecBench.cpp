@@ -3,10 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "platform/VariantCodec.h"
 
 using namespace kvt;
@@ -135,36 +134,12 @@ BENCHMARK(BM_DeepCopy);
 BENCHMARK(BM_Encode);
 BENCHMARK(BM_Decode);
 
-// Prints each benchmark's time as a multiple of the copy anchor's after the usual table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                FTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto anchor = FTimes.find("BM_Copy");
-        if (anchor == FTimes.end() || anchor->second <= 0) return;
-        std::printf("packet: %zu bytes, %zu values\n", Encoded().size(), ValueCount(Packet()));
-        for (const auto& [name, time] : FTimes)
-            if (name != "BM_Copy") std::printf("%s / BM_Copy = %.1f\n", name.c_str(), time / anchor->second);
-    }
-
-  private:
-    std::map<std::string, double> FTimes;
-};
-
 }  // namespace
 
+// Prints each benchmark's time as a multiple of the copy anchor's after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    bench::TRatioReporter reporter("BM_Copy", 1);
+    return bench::RunWithRatios(argc, argv, reporter, [] {
+        std::printf("packet: %zu bytes, %zu values\n", Encoded().size(), ValueCount(Packet()));
+    });
 }

@@ -147,17 +147,15 @@ TCodeConvertKind DataConvertKindOf(std::string_view uiCodePage, std::string_view
     return cckNone;
 }
 
-// ---- client profile ---------------------------------------------------------------------------
+// ---- what both profiles share ------------------------------------------------------------------
 
-TCorvaneIniC::TCorvaneIniC() : FWorkDLLPaths(std::make_unique<TStringList>()) {
-    LoadProfile();
-}
+TCorvaneProfile::TCorvaneProfile() : FWorkDLLPaths(std::make_unique<TStringList>()) {}
 
-TCorvaneIniC::~TCorvaneIniC() = default;
+TCorvaneProfile::~TCorvaneProfile() = default;
 
 // A reader read again starts from the same state as a new one, so nothing of an earlier read
 // survives a failed one.
-void TCorvaneIniC::Reset() {
+void TCorvaneProfile::ResetCommon() {
     FErrorMsgId.clear();
     FBasePath.clear();
     FProfileDir.clear();
@@ -170,10 +168,53 @@ void TCorvaneIniC::Reset() {
     FProfileFile.clear();
     FUIConvertKind = UIConvertKindOf(FUICodePage, FSystemCodePage);
     FDataConvertKind = DataConvertKindOf(FUICodePage, FDBCodePage);
-    FServerList = Variant();
-    FLangType.clear();
     FWorkDLLPaths->Clear();
     FVersion.clear();
+}
+
+bool TCorvaneProfile::LocateInstallation(std::string_view pathValue, std::string_view fileName) {
+    std::string basePath, profileType;
+    if (!ReadInstallKey(pathValue, basePath, profileType)) {
+        FErrorMsgId = ProfileKeyMissingId;
+        return false;
+    }
+    FBasePath = basePath;
+    FProfileType = profileType;
+    if (FBasePath.empty()) return false;
+    FBasePath = WithTrailingSlash(FBasePath);
+
+    const TProfileLocation location = LocateProfile(FBasePath, FProfileType, fileName);
+    FProfileDir = location.Dir;
+    FProfileName = location.Name;
+    FProfileFile = location.File;
+    return true;
+}
+
+void TCorvaneProfile::ReadCommon(const TIniFile& ini) {
+    FVersion = ini.ReadString("ProductVersion", "Version", "");
+    FUICodePage = ini.ReadString("CodePage", "UICodePage", FSystemCodePage);
+    FDBCodePage = ini.ReadString("CodePage", "DBCodePage", "936");
+    ReadSectionValues(ini, "WorkDLLPath", *FWorkDLLPaths);
+    FUIConvertKind = UIConvertKindOf(FUICodePage, FSystemCodePage);
+    FDataConvertKind = DataConvertKindOf(FUICodePage, FDBCodePage);
+}
+
+void TCorvaneProfile::ExpandWorkDLLPaths(std::string_view defaultFolder) {
+    MakeFolders(*FWorkDLLPaths, FBasePath, defaultFolder);
+}
+
+// ---- client profile ---------------------------------------------------------------------------
+
+TCorvaneIniC::TCorvaneIniC() {
+    LoadProfile();
+}
+
+TCorvaneIniC::~TCorvaneIniC() = default;
+
+void TCorvaneIniC::Reset() {
+    ResetCommon();
+    FServerList = Variant();
+    FLangType.clear();
     FCreateGifBeforeSendEF.clear();
 #ifndef KVT_REDUCED_BUILD
     FAutoCheckNewMsg.clear();
@@ -185,39 +226,21 @@ void TCorvaneIniC::Reset() {
 
 bool TCorvaneIniC::LoadProfile() {
     Reset();
-    std::string basePath, profileType;
-    if (!ReadInstallKey("ClientPath", basePath, profileType)) {
-        FErrorMsgId = ProfileKeyMissingId;
-        return false;
-    }
-    FBasePath = basePath;
-    FProfileType = profileType;
-    if (FBasePath.empty()) return false;
-    FBasePath = WithTrailingSlash(FBasePath);
-
-    const TProfileLocation location = LocateProfile(FBasePath, FProfileType, ClientProfileName);
-    FProfileDir = location.Dir;
-    FProfileName = location.Name;
-    FProfileFile = location.File;
+    if (!LocateInstallation("ClientPath", ClientProfileName)) return false;
 
     const TIniFile ini(FProfileFile);
+    ReadCommon(ini);
     FLangType = ini.ReadString("Client Components", "LangType", "ENG");
-    FVersion = ini.ReadString("ProductVersion", "Version", "");
     FCreateGifBeforeSendEF = ini.ReadString("UserDefine", "CreateGifBeforeSendEF", "Y");
-    FUICodePage = ini.ReadString("CodePage", "UICodePage", FSystemCodePage);
-    FDBCodePage = ini.ReadString("CodePage", "DBCodePage", "936");
     FSupportCallBack = ReadFlag(ini, "Server Information", "SupportCallBack");
     std::string computerName = Trim(ini.ReadString("Server Information", "ComputerName", "127.0.0.1"));
     const int serverPort = ini.ReadInteger("Server Information", "ServerPort", 211);
-    ReadSectionValues(ini, "WorkDLLPath", *FWorkDLLPaths);
 #ifndef KVT_REDUCED_BUILD
     FAutoCheckNewMsg = ini.ReadString("TaskMessageCenter Setting", "AutoCheckNewMsg", "1");
     FCheckInterval = ini.ReadString("TaskMessageCenter Setting", "CheckInterval", "1");
     FPopupMsg = ini.ReadString("TaskMessageCenter Setting", "PopupMsg", "1");
     FLoginCheck = ini.ReadString("TaskMessageCenter Setting", "LoginCheck", "0");
 #endif
-    FUIConvertKind = UIConvertKindOf(FUICodePage, FSystemCodePage);
-    FDataConvertKind = DataConvertKindOf(FUICodePage, FDBCodePage);
 
     if (!computerName.empty() && computerName.back() == ';') computerName.pop_back();
     if (computerName.empty()) {
@@ -225,34 +248,21 @@ bool TCorvaneIniC::LoadProfile() {
         return false;
     }
     FServerList = BuildServerList(computerName, serverPort);
-    MakeFolders(*FWorkDLLPaths, FBasePath, "C_PKG\\");
+    ExpandWorkDLLPaths("C_PKG\\");
     return true;
 }
 
 // ---- server profile ---------------------------------------------------------------------------
 
-TCorvaneIniS::TCorvaneIniS() : FWorkDLLPaths(std::make_unique<TStringList>()) {
+TCorvaneIniS::TCorvaneIniS() {
     LoadProfile();
 }
 
 TCorvaneIniS::~TCorvaneIniS() = default;
 
 void TCorvaneIniS::Reset() {
-    FErrorMsgId.clear();
-    FBasePath.clear();
-    FProfileDir.clear();
-    FProfileType = "0";
-    FProfileName = "Default";
-    FSystemCodePage = SystemCodePageName();
-    FUICodePage = FSystemCodePage;
-    FDBCodePage = "936";
-    FSupportCallBack = false;
-    FProfileFile.clear();
-    FUIConvertKind = UIConvertKindOf(FUICodePage, FSystemCodePage);
-    FDataConvertKind = DataConvertKindOf(FUICodePage, FDBCodePage);
+    ResetCommon();
     FDBSettings = Variant();
-    FWorkDLLPaths->Clear();
-    FVersion.clear();
     FDBKind = 0;
 #ifndef KVT_REDUCED_BUILD
     FSystemControlAddress.clear();
@@ -262,20 +272,7 @@ void TCorvaneIniS::Reset() {
 
 bool TCorvaneIniS::LoadProfile() {
     Reset();
-    std::string basePath, profileType;
-    if (!ReadInstallKey("ServerPath", basePath, profileType)) {
-        FErrorMsgId = ProfileKeyMissingId;
-        return false;
-    }
-    FBasePath = basePath;
-    FProfileType = profileType;
-    if (FBasePath.empty()) return false;
-    FBasePath = WithTrailingSlash(FBasePath);
-
-    const TProfileLocation location = LocateProfile(FBasePath, FProfileType, ServerProfileName);
-    FProfileDir = location.Dir;
-    FProfileName = location.Name;
-    FProfileFile = location.File;
+    if (!LocateInstallation("ServerPath", ServerProfileName)) return false;
     FDBSettings = VarArrayCreate({{0, 3}, {0, 7}});
 
     const TIniFile ini(FProfileFile);
@@ -291,9 +288,7 @@ bool TCorvaneIniS::LoadProfile() {
             Variant::FromAnsi(DecodePassword(ini.ReadString("DBE Setting", key, "")));
     };
 
-    FVersion = ini.ReadString("ProductVersion", "Version", "");
-    FUICodePage = ini.ReadString("CodePage", "UICodePage", FSystemCodePage);
-    FDBCodePage = ini.ReadString("CodePage", "DBCodePage", "936");
+    ReadCommon(ini);
     text(dbrMain, 1, "DBE Setting", "MainUserName", "sa");
     password(dbrMain, 2, "XXXXXX");
     text(dbrMain, 0, "DBE Setting", "MainAlias", "Tessel");
@@ -326,13 +321,10 @@ bool TCorvaneIniS::LoadProfile() {
     text(dbrEct, 0, "DBE Setting", "EctAlias", "EDIDATA");
     text(dbrEct, 1, "DBE Setting", "EctUserName", "sa");
     text(dbrEct, 2, "DBE Setting", "EctPassword", "");
-    ReadSectionValues(ini, "WorkDLLPath", *FWorkDLLPaths);
 
     const std::string& mainType = FDBSettings.At(dbrMain, 3).TextRef();
     FDBKind = SameText(mainType, "ORACLE") ? 1 : SameText(mainType, "DB2") ? 2 : 0;
-    FUIConvertKind = UIConvertKindOf(FUICodePage, FSystemCodePage);
-    FDataConvertKind = DataConvertKindOf(FUICodePage, FDBCodePage);
-    MakeFolders(*FWorkDLLPaths, FBasePath, "S_PKG\\");
+    ExpandWorkDLLPaths("S_PKG\\");
     return true;
 }
 

@@ -38,15 +38,14 @@ inline constexpr std::string_view CorvaneRegistryKey = "Software\\KVT\\Corvane";
 inline constexpr std::string_view ProfileKeyMissingId = "E;000015";
 inline constexpr std::string_view ProfileNoServerId = "E;000016";
 
-class TCorvaneIniC {
-  public:
-    TCorvaneIniC();
-    ~TCorvaneIniC();
-    TCorvaneIniC(const TCorvaneIniC&) = delete;
-    TCorvaneIniC& operator=(const TCorvaneIniC&) = delete;
+class TIniFile;
 
-    // Reads the registry and the profile again; true when the profile was read completely.
-    bool LoadProfile();
+// What the client and the server profile have in common: where the installation is, which
+// profile file serves, its code pages and the work-library folders.
+class TCorvaneProfile {
+  public:
+    TCorvaneProfile(const TCorvaneProfile&) = delete;
+    TCorvaneProfile& operator=(const TCorvaneProfile&) = delete;
 
     const std::string& BasePath() const { return FBasePath; }
     const std::string& ProfileDir() const { return FProfileDir; }
@@ -59,13 +58,52 @@ class TCorvaneIniC {
     TCodeConvertKind DataConvertKind() const { return FDataConvertKind; }
     bool SupportCallBack() const { return FSupportCallBack; }
     const std::string& ProfileFile() const { return FProfileFile; }
-    // [0..1, 0..N-1]: [0, i] address (string), [1, i] port (integer); unassigned without an address.
-    const Variant& ServerList() const { return FServerList; }
     const std::string& ErrorMsgId() const { return FErrorMsgId; }
-    const std::string& LangType() const { return FLangType; }
     // Folders, each ending in "/".
     const TStringList& WorkDLLPaths() const { return *FWorkDLLPaths; }
     const std::string& Version() const { return FVersion; }
+
+  protected:
+    TCorvaneProfile();
+    ~TCorvaneProfile();
+
+    // The state of a reader that found nothing.
+    void ResetCommon();
+    // The installation folder from the registry value pathValue and the profile file that serves;
+    // false when there is no installation to read.
+    bool LocateInstallation(std::string_view pathValue, std::string_view fileName);
+    // The version, code pages and work-library lines the profile states, and the conversions they give.
+    void ReadCommon(const TIniFile& ini);
+    // Turns the work-library lines into folders; defaultFolder serves when the profile names none.
+    void ExpandWorkDLLPaths(std::string_view defaultFolder);
+
+    std::string FBasePath;
+    std::string FProfileDir;
+    std::string FProfileType;
+    std::string FProfileName;
+    std::string FUICodePage;
+    std::string FDBCodePage;
+    std::string FSystemCodePage;
+    TCodeConvertKind FUIConvertKind = cckNone;
+    TCodeConvertKind FDataConvertKind = cckNone;
+    bool FSupportCallBack = false;
+    std::string FProfileFile;
+    std::string FErrorMsgId;
+    std::unique_ptr<TStringList> FWorkDLLPaths;
+    std::string FVersion;
+};
+
+class TCorvaneIniC : public TCorvaneProfile {
+  public:
+    TCorvaneIniC();
+    ~TCorvaneIniC();
+
+    // Reads the registry and the profile again; true when the profile was read completely.
+    bool LoadProfile();
+
+    // [0..1, 0..N-1]: [0, i] address (string), [1, i] port (integer); unassigned without an address.
+    const Variant& ServerList() const { return FServerList; }
+    const std::string& LangType() const { return FLangType; }
     const std::string& CreateGifBeforeSendEF() const { return FCreateGifBeforeSendEF; }
 #ifndef KVT_REDUCED_BUILD
     const std::string& AutoCheckNewMsg() const {
@@ -85,22 +123,8 @@ class TCorvaneIniC {
   private:
     void Reset();
 
-    std::string FBasePath;
-    std::string FProfileDir;
-    std::string FProfileType;
-    std::string FProfileName;
-    std::string FUICodePage;
-    std::string FDBCodePage;
-    std::string FSystemCodePage;
-    TCodeConvertKind FUIConvertKind = cckNone;
-    TCodeConvertKind FDataConvertKind = cckNone;
-    bool FSupportCallBack = false;
-    std::string FProfileFile;
     Variant FServerList;
-    std::string FErrorMsgId;
     std::string FLangType;
-    std::unique_ptr<TStringList> FWorkDLLPaths;
-    std::string FVersion;
     std::string FCreateGifBeforeSendEF;
 #ifndef KVT_REDUCED_BUILD
     std::string FAutoCheckNewMsg;
@@ -113,34 +137,18 @@ class TCorvaneIniC {
 // Rows of DBSettings.
 enum TDBSettingsRow { dbrMain = 0, dbrTemp = 1, dbrServer = 2, dbrEct = 3 };
 
-class TCorvaneIniS {
+class TCorvaneIniS : public TCorvaneProfile {
   public:
     TCorvaneIniS();
     ~TCorvaneIniS();
-    TCorvaneIniS(const TCorvaneIniS&) = delete;
-    TCorvaneIniS& operator=(const TCorvaneIniS&) = delete;
 
     bool LoadProfile();
     // Replaces the contents of list by the work-library folders.
     void CopyWorkDLLPaths(TStrings& list) const;
 
-    const std::string& BasePath() const { return FBasePath; }
-    const std::string& ProfileDir() const { return FProfileDir; }
-    const std::string& ProfileType() const { return FProfileType; }
-    const std::string& ProfileName() const { return FProfileName; }
-    const std::string& UICodePage() const { return FUICodePage; }
-    const std::string& DBCodePage() const { return FDBCodePage; }
-    const std::string& SystemCodePage() const { return FSystemCodePage; }
-    TCodeConvertKind UIConvertKind() const { return FUIConvertKind; }
-    TCodeConvertKind DataConvertKind() const { return FDataConvertKind; }
-    bool SupportCallBack() const { return FSupportCallBack; }
-    const std::string& ProfileFile() const { return FProfileFile; }
     // [0..3, 0..7]: main, temporary, server side and "Ect" database; cells no key fills stay
     // unassigned, the whole array when the profile was not reached.
     const Variant& DBSettings() const { return FDBSettings; }
-    const std::string& ErrorMsgId() const { return FErrorMsgId; }
-    const TStringList& WorkDLLPaths() const { return *FWorkDLLPaths; }
-    const std::string& Version() const { return FVersion; }
     // 1 "ORACLE", 2 "DB2", else 0.
     std::uint8_t DBKind() const { return FDBKind; }
 #ifndef KVT_REDUCED_BUILD
@@ -155,21 +163,7 @@ class TCorvaneIniS {
   private:
     void Reset();
 
-    std::string FBasePath;
-    std::string FProfileDir;
-    std::string FProfileType;
-    std::string FProfileName;
-    std::string FUICodePage;
-    std::string FDBCodePage;
-    std::string FSystemCodePage;
-    TCodeConvertKind FUIConvertKind = cckNone;
-    TCodeConvertKind FDataConvertKind = cckNone;
-    bool FSupportCallBack = false;
-    std::string FProfileFile;
     Variant FDBSettings;
-    std::string FErrorMsgId;
-    std::unique_ptr<TStringList> FWorkDLLPaths;
-    std::string FVersion;
     std::uint8_t FDBKind = 0;
 #ifndef KVT_REDUCED_BUILD
     std::string FSystemControlAddress;

@@ -86,17 +86,7 @@ void TBitCheckBox::SetNumGlyphs(TCheckBoxState state, int value) {
 }
 
 void TBitCheckBox::Toggle() {
-    switch (FState) {
-        case cbUnchecked:
-            SetState(FAllowGrayed ? cbGrayed : cbChecked);
-            break;
-        case cbChecked:
-            SetState(cbUnchecked);
-            break;
-        case cbGrayed:
-            SetState(cbChecked);
-            break;
-    }
+    SetState(NextCheckBoxState(FState, FAllowGrayed));
 }
 
 void TBitCheckBox::Click() {

@@ -10,7 +10,6 @@
 #include "controls/KvSpin.h"
 #include "controls/KvtEdit.h"
 #include "controls/SelectPnl.h"
-#include "controls/ZelCheckBox.h"
 
 namespace kvt {
 
@@ -19,15 +18,16 @@ void RegisterControlClasses() {
     RegisterClass(TGSpeedButton::StaticClassInfo());
     RegisterClass(TF2Button::StaticClassInfo());
     RegisterClass(TBitCheckBox::StaticClassInfo());
-    RegisterClass(TZelCheckBox::StaticClassInfo());
     RegisterClass(TKvRadioButton::StaticClassInfo());
     RegisterClass(TKvRadioGroup::StaticClassInfo());
     RegisterClass(TKvGroupButton::StaticClassInfo());
     RegisterClass(TDBLabel::StaticClassInfo());
     RegisterClass(TKvEdit::StaticClassInfo());
+    RegisterClass(TKvDBEdit::StaticClassInfo());
+    RegisterClass(TKvBtnDBEdit::StaticClassInfo());
     RegisterClass(TKvSpinEdit::StaticClassInfo());
     RegisterClass(TExtPageControl::StaticClassInfo());
-    RegisterSelectPanelClasses();
+    RegisterSelectPanelClasses();  // the panel and the classes of its children
 }
 
 }  // namespace kvt

@@ -2,6 +2,7 @@
 
 #include "controls/BtChkBox.h"
 #include "ui/Canvas.h"
+#include "ui/GroupNavigation.h"
 
 namespace kvt {
 
@@ -85,24 +86,12 @@ void TKvRadioButton::Click() {
 }
 
 void TKvRadioButton::KeyDown(int& key, TShiftState shift) {
-    if (shift & (ssCtrl | ssAlt)) return;
-    int step = 0;
-    if (key == VK_DOWN || key == VK_RIGHT) step = 1;
-    if (key == VK_UP || key == VK_LEFT) step = -1;
+    const int step = ArrowStep(key, shift);
     if (step == 0) return;
     key = 0;
     // The arrows move the focus within the parent's radio buttons; the one reached is clicked.
-    std::vector<TKvRadioButton*> group = Siblings();
-    const int n = static_cast<int>(group.size());
-    int at = 0;
-    while (at < n && group[at] != this) ++at;
-    for (int i = 1; i < n; ++i) {
-        TKvRadioButton* next = group[((at + step * i) % n + n) % n];
-        if (!next->CanFocus()) continue;
-        next->SetFocus();
-        if (next->Focused()) next->Click();
-        return;
-    }
+    TKvRadioButton* next = FocusNextInGroup(Siblings(), this, step);
+    if (next && next->Focused()) next->Click();
 }
 
 void TKvRadioButton::KeyUp(int& key, TShiftState shift) {

@@ -317,6 +317,42 @@ void TSelectPanel::HookChildEvents() {
             OnMouseMove(this, sh, p.X, p.Y);
         };
     }
+
+    // Drag and dock events of every child report the panel, in the panel's coordinates.
+    const std::vector<TControl*> children{
+        FChoiceBox,     FRangePanel, FBeginLabel, FedBegin,      FBeginF2Button, FFinalLabel, FedFinal,
+        FFinalF2Button, FListPanel,  FListBox,    FListF2Button, FDeleteButton,  FClearButton};
+    for (TControl* child : children) {
+        auto toPanel = [this, child](int x, int y) { return ScreenToClient(child->ClientToScreen({x, y})); };
+        child->OnDragOver = [this, toPanel](TObject*, TObject* source, int x, int y, TDragState state,
+                                            bool& accept) {
+            // Without a panel handler the child refuses, as the panel itself would.
+            accept = static_cast<bool>(OnDragOver);
+            TPoint p = toPanel(x, y);
+            if (accept) OnDragOver(this, source, p.X, p.Y, state, accept);
+        };
+        child->OnDragDrop = [this, toPanel](TObject*, TObject* source, int x, int y) {
+            TPoint p = toPanel(x, y);
+            OnDragDrop(this, source, p.X, p.Y);
+        };
+        child->OnStartDrag = [this](TObject*, TDragObject*& dragObject) { OnStartDrag(this, dragObject); };
+        child->OnStartDock = [this](TObject*, TDragDockObject*& dragObject) {
+            OnStartDock(this, dragObject);
+        };
+        // The end point is given in the target's coordinates.
+        auto endPoint = [this](TObject* target, int x, int y) {
+            auto* t = dynamic_cast<TControl*>(target);
+            return t ? ScreenToClient(t->ClientToScreen({x, y})) : TPoint{x, y};
+        };
+        child->OnEndDrag = [this, endPoint](TObject*, TObject* target, int x, int y) {
+            TPoint p = endPoint(target, x, y);
+            OnEndDrag(this, target, p.X, p.Y);
+        };
+        child->OnEndDock = [this, endPoint](TObject*, TObject* target, int x, int y) {
+            TPoint p = endPoint(target, x, y);
+            OnEndDock(this, target, p.X, p.Y);
+        };
+    }
 }
 
 bool TSelectPanel::Loading() const {

@@ -11,14 +11,6 @@ namespace kvt {
 
 namespace {
 
-TTypeInfo EnumType(const char* name, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = tkEnumeration;
-    t.Names = std::move(names);
-    return t;
-}
-
 // Bytes in the user's code page, as the column rule counts them; ASCII needs no conversion.
 int ByteLength(const std::string& text) {
     for (unsigned char c : text)
@@ -56,7 +48,8 @@ class TFlagGuard {
 }  // namespace
 
 const TTypeInfo& CheckDuplicateTypeInfo() {
-    static const TTypeInfo t = EnumType("TCheckDuplicate", {"cd_None", "cd_CheckCase", "cd_CaseInsensitive"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TCheckDuplicate", tkEnumeration, {"cd_None", "cd_CheckCase", "cd_CaseInsensitive"});
     return t;
 }
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/IntegerText.h"
+#include "platform/SysUtils.h"
 
 namespace kvt {
 
@@ -27,17 +28,6 @@ std::string_view TrimBlanks(std::string_view s) {
     while (b < e && IsBlank(s[b])) ++b;
     while (e > b && IsBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -127,7 +117,7 @@ void TIniFile::Parse(std::string_view text) {
         bool isKey = !key.empty() && t.front() != ';';
         if (isKey) {
             for (const TEntry& e : current->Entries) {
-                if (!e.Key.empty() && SameName(e.Key, key)) {
+                if (!e.Key.empty() && SameText(e.Key, key)) {
                     isKey = false;  // the first of duplicate keys wins
                     break;
                 }
@@ -143,7 +133,7 @@ void TIniFile::Parse(std::string_view text) {
 const TIniFile::TSection* TIniFile::Find(std::string_view section) const {
     section = TrimBlanks(section);
     for (const TSection& s : FSections)
-        if (SameName(s.Name, section)) return &s;
+        if (SameText(s.Name, section)) return &s;
     return nullptr;
 }
 
@@ -152,7 +142,7 @@ const TIniFile::TEntry* TIniFile::FindEntry(std::string_view section, std::strin
     key = TrimBlanks(key);
     if (s == nullptr || key.empty()) return nullptr;
     for (const TEntry& e : s->Entries)
-        if (!e.Key.empty() && SameName(e.Key, key)) return &e;
+        if (!e.Key.empty() && SameText(e.Key, key)) return &e;
     return nullptr;
 }
 

@@ -5,21 +5,11 @@
 
 #include "platform/IniFile.h"
 #include "platform/IntegerText.h"
+#include "platform/SysUtils.h"
 
 namespace kvt {
 
 namespace {
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
 
 const char* RootName(THKey root) {
     switch (root) {
@@ -48,7 +38,7 @@ std::optional<THKey> ParseRoot(std::string_view name) {
         {"HKEY_USERS", "HKU", THKey::HKEY_USERS},
     };
     for (const TRootName& r : roots)
-        if (SameName(name, r.Full) || SameName(name, r.Short)) return r.Key;
+        if (SameText(name, r.Full) || SameText(name, r.Short)) return r.Key;
     return std::nullopt;
 }
 
@@ -99,7 +89,7 @@ TStore LoadStore() {
 bool IsPrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& parts) {
     if (prefix.size() > parts.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (!SameName(prefix[i], parts[i])) return false;
+        if (!SameText(prefix[i], parts[i])) return false;
     return true;
 }
 
@@ -166,7 +156,7 @@ bool TRegistry::OpenKeyReadOnly(std::string_view key) {
         if (!exact) continue;
         for (const std::string& name : store.Ini.ReadSection(k.Section)) {
             bool seen = false;
-            for (const auto& v : values) seen = seen || SameName(v.first, name);
+            for (const auto& v : values) seen = seen || SameText(v.first, name);
             if (!seen) values.emplace_back(name, store.Ini.ReadString(k.Section, name, ""));
         }
     }
@@ -189,20 +179,20 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::ValueExists(std::string_view name) const {
     for (const auto& v : FValues)
-        if (SameName(v.first, name)) return true;
+        if (SameText(v.first, name)) return true;
     return false;
 }
 
 std::string TRegistry::ReadString(std::string_view name) const {
     for (const auto& v : FValues)
-        if (SameName(v.first, name)) return v.second;
+        if (SameText(v.first, name)) return v.second;
     return std::string();
 }
 
 int TRegistry::ReadInteger(std::string_view name) const {
     for (const auto& v : FValues) {
         int value = 0;
-        if (SameName(v.first, name) && TryParseIntegerText(v.second, value)) return value;
+        if (SameText(v.first, name) && TryParseIntegerText(v.second, value)) return value;
     }
     throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
 }
@@ -223,7 +213,7 @@ std::vector<std::string> TRegistry::GetKeyNames() const {
             continue;
         const std::string& child = k.Parts[ref->Parts.size()];
         bool seen = false;
-        for (const std::string& n : names) seen = seen || SameName(n, child);
+        for (const std::string& n : names) seen = seen || SameText(n, child);
         if (!seen) names.push_back(child);
     }
     return names;

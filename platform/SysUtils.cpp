@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/FloatText.h"
+#include "platform/IntegerText.h"
 
 namespace kvt {
 
@@ -32,13 +33,6 @@ int Sign(int v) {
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return c;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -139,35 +133,7 @@ std::string IntToHex(std::int64_t v, int digits) {
 bool TryStrToInt(std::string_view s, int& out) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    bool hex = false;
-    if (i < s.size() && s[i] == '$') {
-        hex = true;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    std::int64_t magnitude = 0;
-    for (; i < s.size(); ++i) {
-        const int d = hex ? HexDigit(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
-        if (d < 0) return false;
-        magnitude = magnitude * (hex ? 16 : 10) + d;
-        if (magnitude > 0xFFFFFFFFLL) return false;
-    }
-    std::int64_t value;
-    if (hex) {
-        // Hexadecimal covers all 32 bits: $FFFFFFFF is -1.
-        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-        if (negative) value = -value;
-    } else {
-        value = negative ? -magnitude : magnitude;
-    }
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(value);
-    return true;
+    return TryParseIntegerText(s.substr(i), out);
 }
 
 int StrToInt(std::string_view s) {

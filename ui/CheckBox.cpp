@@ -27,6 +27,18 @@ TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
     SetBounds(0, 0, 97, 17);
 }
 
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed) {
+    switch (state) {
+        case cbUnchecked:
+            return allowGrayed ? cbGrayed : cbChecked;
+        case cbChecked:
+            return cbUnchecked;
+        case cbGrayed:
+            return cbChecked;
+    }
+    return state;
+}
+
 void TCheckBox::SetState(TCheckBoxState state) {
     if (state == FState) return;
     FState = state;
@@ -37,17 +49,7 @@ void TCheckBox::SetState(TCheckBoxState state) {
 }
 
 void TCheckBox::Toggle() {
-    switch (FState) {
-        case cbUnchecked:
-            SetState(FAllowGrayed ? cbGrayed : cbChecked);
-            break;
-        case cbChecked:
-            SetState(cbUnchecked);
-            break;
-        case cbGrayed:
-            SetState(cbChecked);
-            break;
-    }
+    SetState(NextCheckBoxState(FState, FAllowGrayed));
 }
 
 void TCheckBox::Click() {

@@ -8,6 +8,8 @@ namespace kvt {
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 const TTypeInfo& CheckBoxStateTypeInfo();
+// The state a click moves to: unchecked, checked, then grayed when allowed, then unchecked again.
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed);
 
 class TCheckBox : public TButtonControl {
     KVT_CLASS(TCheckBox)

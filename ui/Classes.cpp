@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ui/UpdateBlock.h"
+
 namespace kvt {
 
 // ---- TPersistent ------------------------------------------------------------------------------
@@ -257,14 +259,9 @@ void TStrings::InsertObject(int index, const std::string& s, TObject* object) {
 }
 
 void TStrings::AddStrings(const TStrings& strings) {
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
         for (int i = 0; i < strings.Count(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Exchange(int a, int b) {
@@ -318,8 +315,7 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(std::string_view text) {
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
         Clear();
         std::size_t i = 0;
         while (i < text.size()) {
@@ -330,11 +326,7 @@ void TStrings::SetText(std::string_view text) {
             if (j < text.size() && text[j] == '\n') ++j;
             i = j;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 std::string TStrings::DelimitedTextWith(char delimiter) const {
@@ -362,8 +354,7 @@ std::string TStrings::DelimitedTextWith(char delimiter) const {
 }
 
 void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter) {
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
         Clear();
         std::size_t i = 0;
         auto skipBlanks = [&] {
@@ -399,11 +390,7 @@ void TStrings::SetDelimitedTextWith(std::string_view text, char delimiter) {
                 if (i >= text.size()) Add("");
             }
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 std::string TStrings::Names(int index) const {
@@ -444,15 +431,10 @@ void TStrings::Assign(const TPersistent* source) {
     if (source && source->Is<TStrings>()) {
         const auto* other = static_cast<const TStrings*>(source);
         if (other == this) return;
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
             Clear();
             AddStrings(*other);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     TPersistent::Assign(source);
@@ -750,15 +732,10 @@ void TCollection::Assign(const TPersistent* source) {
     if (source && source->Is<TCollection>()) {
         const auto* other = static_cast<const TCollection*>(source);
         if (other == this) return;
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
             Clear();
             for (TCollectionItem* i : other->FItems) Add()->Assign(i);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     TPersistent::Assign(source);

@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/SysUtils.h"
 #include "ui/Canvas.h"
+#include "ui/ListItemPaint.h"
 #include "ui/Utf8Chars.h"
 
 namespace kvt {
@@ -199,12 +200,7 @@ void TCustomComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState sta
         return;
     }
     if (!FCanvas || index < 0 || index >= FItems->Count()) return;
-    bool selected = (state & odSelected) != 0;
-    FCanvas->SetFont(Font());
-    FCanvas->Brush()->SetColor(selected ? clHighlight : Color());
-    if (selected) FCanvas->Font()->SetColor(clHighlightText);
-    FCanvas->FillRect(rect);
-    FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Get(index));
+    DrawListItemText(*FCanvas, Font(), Color(), rect, FItems->Get(index), (state & odSelected) != 0);
 }
 
 bool TCustomComboBox::WantsKey(int key, TShiftState) const {

@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 
@@ -25,7 +26,117 @@ std::map<HWND, TWinControl*>& HandleMap() {
     static std::map<HWND, TWinControl*> map;
     return map;
 }
+
+// The one drag of the application: the mouse drives a single drag at a time.
+struct TDragSession {
+    unsigned Id = 0;
+    TControl* Source = nullptr;
+    TDragKind Kind = dkDrag;
+    bool Started = false;
+    bool Ending = false;
+    TPoint StartPos;
+    int Threshold = 5;
+    TDragObject* Object = nullptr;  // Own, or the one a handler supplied
+    std::unique_ptr<TDragObject> Own;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+};
+
+std::unique_ptr<TDragSession>& Drag() {
+    static std::unique_ptr<TDragSession> session;
+    return session;
+}
+
+// Whether drag id is still the one under way (a handler may have ended it or begun another).
+bool DragAlive(unsigned id) {
+    return Drag() && Drag()->Id == id;
+}
+
+// The last mouse position a control was told of, in screen coordinates.
+TPoint& LastMouse() {
+    static TPoint p;
+    return p;
+}
+
+// A control going away leaves the drag: as its source the drag stops without events.
+void ControlGone(TControl* control) {
+    TDragSession* d = Drag().get();
+    if (!d) return;
+    if (d->Target == control) {
+        d->Target = nullptr;
+        d->Accepted = false;
+        if (d->Object) d->Object->DragTarget = nullptr;
+    }
+    if (d->Object && d->Object->Control == control) d->Object->Control = nullptr;
+    if (d->Source == control) {
+        d->Source = nullptr;
+        if (!d->Ending) Drag().reset();
+    }
+}
+
+// What handlers see as the source: the control, unless a handler supplied a drag object.
+TObject* DragSourceArg(const TDragSession& d) {
+    if (d.Object && d.Object != d.Own.get()) return d.Object;
+    return d.Source;
+}
+
+bool Contains(const TControl* outer, const TControl* inner) {
+    for (const TControl* c = inner; c; c = c->Parent())
+        if (c == outer) return true;
+    return false;
+}
 }  // namespace
+
+const TTypeInfo& DragModeTypeInfo() {
+    static const TTypeInfo t = EnumType("TDragMode", tkEnumeration, {"dmManual", "dmAutomatic"});
+    return t;
+}
+
+const TTypeInfo& DragKindTypeInfo() {
+    static const TTypeInfo t = EnumType("TDragKind", tkEnumeration, {"dkDrag", "dkDock"});
+    return t;
+}
+
+const TClassInfo& TDragObject::StaticClassInfo() {
+    static const TClassInfo info("TDragObject", &TObject::StaticClassInfo(), TClassDescription{});
+    return info;
+}
+
+const TClassInfo& TDragDockObject::StaticClassInfo() {
+    static const TClassInfo info("TDragDockObject", &TDragObject::StaticClassInfo(), TClassDescription{});
+    return info;
+}
+
+TDragObject* CurrentDragObject() {
+    TDragSession* d = Drag().get();
+    return d && d->Started ? d->Object : nullptr;
+}
+
+TCursor CurrentDragCursor() {
+    TDragSession* d = Drag().get();
+    if (!d || !d->Started) return crDefault;
+    return d->Accepted && d->Source ? d->Source->DragCursor() : crNo;
+}
+
+TControl* FindControlAt(TWinControl& root, TPoint screen) {
+    TWinControl* container = &root;
+    for (;;) {
+        TControl* hit = nullptr;
+        // The last child is the one on top.
+        for (int i = container->ControlCount() - 1; i >= 0 && !hit; --i) {
+            TControl* c = container->Controls(i);
+            if (!c->Visible() || !c->Enabled()) continue;
+            TPoint origin = c->ClientToScreen({0, 0});
+            TPoint off = c->ClientOffset();
+            int x = screen.X - origin.X + off.X, y = screen.Y - origin.Y + off.Y;
+            if (x >= 0 && y >= 0 && x < c->Width() && y < c->Height()) hit = c;
+        }
+        if (!hit) return container;
+        auto* w = dynamic_cast<TWinControl*>(hit);
+        if (!w) return hit;
+        container = w;
+    }
+}
 
 const TTypeInfo& AlignTypeInfo() {
     static const TTypeInfo t =
@@ -107,6 +218,9 @@ const TClassInfo& TControl::StaticClassInfo() {
             c.Set("Anchors", AnchorsTypeInfo(), &TControl::Anchors, &TControl::SetAnchors);
             c.Integer("Color", &TControl::Color, &TControl::SetColor, ColorTypeInfo());
             c.Integer("Cursor", &TControl::Cursor, &TControl::SetCursor, CursorTypeInfo());
+            c.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, CursorTypeInfo());
+            c.Enum("DragKind", DragKindTypeInfo(), &TControl::DragKind, &TControl::SetDragKind);
+            c.Enum("DragMode", DragModeTypeInfo(), &TControl::DragMode, &TControl::SetDragMode);
             c.Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled);
             c.Object("Font", &TControl::Font, &TControl::SetFont);
             c.String("Hint", &TControl::Hint, &TControl::SetHint);
@@ -118,9 +232,15 @@ const TClassInfo& TControl::StaticClassInfo() {
             c.Boolean("Visible", &TControl::Visible, &TControl::SetVisible);
             c.Event("OnClick", "TNotifyEvent", &TControl::OnClick);
             c.Event("OnDblClick", "TNotifyEvent", &TControl::OnDblClick);
+            c.Event("OnDragDrop", "TDragDropEvent", &TControl::OnDragDrop);
+            c.Event("OnDragOver", "TDragOverEvent", &TControl::OnDragOver);
+            c.Event("OnEndDock", "TEndDragEvent", &TControl::OnEndDock);
+            c.Event("OnEndDrag", "TEndDragEvent", &TControl::OnEndDrag);
             c.Event("OnMouseDown", "TMouseEvent", &TControl::OnMouseDown);
             c.Event("OnMouseMove", "TMouseMoveEvent", &TControl::OnMouseMove);
             c.Event("OnMouseUp", "TMouseEvent", &TControl::OnMouseUp);
+            c.Event("OnStartDock", "TStartDockEvent", &TControl::OnStartDock);
+            c.Event("OnStartDrag", "TStartDragEvent", &TControl::OnStartDrag);
             c.Message(WM_LBUTTONDOWN, &TControl::WMLButtonDown);
             c.Message(WM_LBUTTONUP, &TControl::WMLButtonUp);
             c.Message(WM_LBUTTONDBLCLK, &TControl::WMLButtonDblClk);
@@ -138,6 +258,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_uniqu
 }
 
 TControl::~TControl() {
+    ControlGone(this);
     if (FParent) FParent->RemoveControl(this);
 }
 
@@ -370,6 +491,143 @@ TCustomForm* TControl::GetParentForm() const {
     return kvt::GetParentForm(this);
 }
 
+// ---- drag and dock -----------------------------------------------------------------------------
+
+bool TControl::Dragging() const {
+    const TDragSession* d = Drag().get();
+    return d && d->Source == this;
+}
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    // One drag at a time; a second request while one runs is ignored.
+    if (Drag()) return;
+    static unsigned lastId = 0;
+    auto d = std::make_unique<TDragSession>();
+    d->Id = ++lastId;
+    d->Source = this;
+    d->Kind = FDragKind;
+    d->StartPos = LastMouse();
+    d->Threshold = threshold < 0 ? 5 : threshold;
+    Drag() = std::move(d);
+    if (immediate) StartDragging();
+}
+
+void TControl::StartDragging() {
+    TDragSession* d = Drag().get();
+    const unsigned id = d->Id;
+    d->Started = true;
+    FClicked = false;  // a press that became a drag is no click
+    if (d->Kind == dkDock) {
+        TDragDockObject* obj = nullptr;
+        DoStartDock(obj);
+        if (!DragAlive(id)) return;  // a handler ended it
+        if (!obj) d->Own = std::make_unique<TDragDockObject>();
+        d->Object = obj ? obj : d->Own.get();
+    } else {
+        TDragObject* obj = nullptr;
+        DoStartDrag(obj);
+        if (!DragAlive(id)) return;
+        if (!obj) d->Own = std::make_unique<TDragObject>();
+        d->Object = obj ? obj : d->Own.get();
+    }
+    d->Object->Control = this;
+    d->Object->DragPos = d->StartPos;
+}
+
+bool TControl::DragTo(TPoint screen) {
+    TDragSession* d = Drag().get();
+    if (!d || d->Source != this || d->Ending) return false;
+    const unsigned id = d->Id;
+    if (!d->Started) {
+        if (std::abs(screen.X - d->StartPos.X) < d->Threshold &&
+            std::abs(screen.Y - d->StartPos.Y) < d->Threshold)
+            return false;
+        StartDragging();
+        if (!DragAlive(id)) return true;
+    }
+    TWinControl* root = FParent;
+    if (!root) root = dynamic_cast<TWinControl*>(this);
+    while (root && root->Parent()) root = root->Parent();
+    TControl* hit = root ? FindControlAt(*root, screen) : nullptr;
+    if (d->Kind == dkDock) {
+        // The nearest dock site under the mouse, never the control itself or one inside it.
+        TControl* site = hit;
+        while (site && (!site->Is<TWinControl>() || !static_cast<TWinControl*>(site)->DockSite() ||
+                        Contains(this, site)))
+            site = site->Parent();
+        hit = site;
+    }
+    TObject* source = DragSourceArg(*d);
+    if (hit != d->Target && d->Target) {
+        TPoint p = d->Target->ScreenToClient(screen);
+        bool ignored = false;
+        if (d->Kind == dkDrag) d->Target->DragOver(source, p.X, p.Y, dsDragLeave, ignored);
+        if (!DragAlive(id)) return true;
+    }
+    TDragState state = hit == d->Target ? dsDragMove : dsDragEnter;
+    d->Target = hit;
+    d->Accepted = false;
+    d->Object->DragPos = screen;
+    d->Object->DragTarget = hit;
+    if (hit) {
+        TPoint p = hit->ScreenToClient(screen);
+        d->Object->DragTargetPos = p;
+        bool accept = d->Kind == dkDock;
+        if (d->Kind == dkDrag) hit->DragOver(source, p.X, p.Y, state, accept);
+        if (!DragAlive(id)) return true;
+        d->Accepted = accept && d->Target == hit;
+    }
+    return true;
+}
+
+void TControl::EndDrag(bool drop) {
+    TDragSession* d = Drag().get();
+    if (!d || d->Source != this || d->Ending) return;
+    if (!d->Started || !d->Object) {
+        Drag().reset();
+        return;
+    }
+    d->Ending = true;
+    TControl* target = drop && d->Accepted ? d->Target : nullptr;
+    TPoint at = target ? d->Object->DragTargetPos : TPoint{};
+    TObject* source = DragSourceArg(*d);
+    d->Object->Dropped = target != nullptr;
+    if (d->Kind == dkDock) {
+        if (target) {
+            // The control moves into the site, its top-left corner at the drop point.
+            SetParent(static_cast<TWinControl*>(target));
+            SetBounds(at.X, at.Y, FWidth, FHeight);
+        }
+        if (d->Source) DoEndDock(target, at.X, at.Y);
+    } else {
+        if (target) target->DragDrop(source, at.X, at.Y);
+        // The drop may have freed the target or the source.
+        if (target && d->Target != target) target = nullptr;
+        if (d->Source) DoEndDrag(target, target ? at.X : 0, target ? at.Y : 0);
+    }
+    Drag().reset();
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    OnStartDrag(this, dragObject);
+}
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+    OnEndDrag(this, target, x, y);
+}
+void TControl::DoStartDock(TDragDockObject*& dragObject) {
+    OnStartDock(this, dragObject);
+}
+void TControl::DoEndDock(TObject* target, int x, int y) {
+    OnEndDock(this, target, x, y);
+}
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = static_cast<bool>(OnDragOver);
+    if (accept) OnDragOver(this, source, x, y, state, accept);
+}
+void TControl::DragDrop(TObject* source, int x, int y) {
+    OnDragDrop(this, source, x, y);
+}
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     OnMouseDown(this, button, shift, x, y);
 }
@@ -382,12 +640,23 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::WMLButtonDown(TMessage& m) {
     if (FControlStyle & csCaptureMouse) FClicked = true;
+    LastMouse() = ClientToScreen({LParamX(m.LParam), LParamY(m.LParam)});
+    if (FDragMode == dmAutomatic) BeginDrag(false);
     MouseDown(mbLeft, static_cast<TShiftState>(m.WParam) | ssLeft, LParamX(m.LParam), LParamY(m.LParam));
 }
 
 void TControl::WMLButtonUp(TMessage& m) {
     int x = LParamX(m.LParam);
     int y = LParamY(m.LParam);
+    LastMouse() = ClientToScreen({x, y});
+    if (Dragging()) {
+        // The release drops a drag under way; one still below the threshold was only a click.
+        if (DragTo(LastMouse())) {
+            EndDrag(true);
+            return;
+        }
+        EndDrag(false);
+    }
     if (FClicked) {
         FClicked = false;
         TRect r = ClientRect();
@@ -411,6 +680,9 @@ void TControl::WMRButtonUp(TMessage& m) {
 }
 
 void TControl::WMMouseMove(TMessage& m) {
+    LastMouse() = ClientToScreen({LParamX(m.LParam), LParamY(m.LParam)});
+    // While dragging, the mouse moves the drag, not the control.
+    if (Dragging() && DragTo(LastMouse())) return;
     MouseMove(static_cast<TShiftState>(m.WParam), LParamX(m.LParam), LParamY(m.LParam));
 }
 
@@ -447,6 +719,7 @@ void TControl::Resize() {
 const TClassInfo& TWinControl::StaticClassInfo() {
     static const TClassInfo info("TWinControl", &TControl::StaticClassInfo(),
                                  DescribeClass<TWinControl>([](TClassBuilder<TWinControl>& c) {
+                                     c.Boolean("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite);
                                      c.String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
                                      c.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
                                      c.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop);

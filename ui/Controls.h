@@ -48,6 +48,43 @@ enum TControlStyleFlag : unsigned {
 };
 using TControlStyle = unsigned;
 
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+const TTypeInfo& DragModeTypeInfo();
+const TTypeInfo& DragKindTypeInfo();
+
+class TControl;
+
+// What a drag carries. By default the toolkit makes one for the source control; an OnStartDrag
+// handler may supply its own (and keeps owning it), which the targets then see as the source.
+class TDragObject : public TObject {
+    KVT_CLASS(TDragObject)
+  public:
+    TDragObject() = default;
+    TControl* Control = nullptr;  // the control the drag started from
+    TPoint DragPos;               // the mouse, in screen coordinates
+    TControl* DragTarget = nullptr;
+    TPoint DragTargetPos;  // the mouse, in the target's client coordinates
+    bool Dropped = false;
+};
+
+// A dock drag: the target is a dock site, which takes the control in on the drop.
+class TDragDockObject : public TDragObject {
+    KVT_CLASS(TDragDockObject)
+  public:
+    TDragDockObject() = default;
+};
+
+// Source is the source control, or the drag object its OnStartDrag handler supplied.
+using TDragDropEvent = TEvent<TObject*, TObject* /*Source*/, int /*X*/, int /*Y*/>;
+using TDragOverEvent =
+    TEvent<TObject*, TObject* /*Source*/, int /*X*/, int /*Y*/, TDragState, bool& /*Accept*/>;
+using TStartDragEvent = TEvent<TObject*, TDragObject*& /*DragObject*/>;
+using TStartDockEvent = TEvent<TObject*, TDragDockObject*& /*DragObject*/>;
+// X and Y are in the target's client coordinates; Target is nullptr (and X, Y 0) when nothing took the drop.
+using TEndDragEvent = TEvent<TObject*, TObject* /*Target*/, int /*X*/, int /*Y*/>;
+
 class TControl : public TComponent {
     KVT_CLASS(TControl)
   public:
@@ -142,6 +179,28 @@ class TControl : public TComponent {
     // The form the control sits on (through its parents), or nullptr.
     TCustomForm* GetParentForm() const;
 
+    // Drag and dock. With dmAutomatic a left press starts a drag; otherwise the control calls
+    // BeginDrag itself (from OnMouseDown, say). Until the mouse has moved by threshold pixels
+    // (5 when negative) a non-immediate drag has not begun, and a release is a plain click.
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode value) { FDragMode = value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind value) { FDragKind = value; }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor value) { FDragCursor = value; }
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Ends this control's drag: dropped on the current target when drop is set and it accepts.
+    void EndDrag(bool drop);
+    // A drag from this control is under way (begun or waiting for the threshold).
+    bool Dragging() const;
+
+    TDragDropEvent OnDragDrop;
+    TDragOverEvent OnDragOver;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -175,6 +234,14 @@ class TControl : public TComponent {
     void RequestAlign();
     // For controls that size themselves: called when the text or font changes, and after loading.
     virtual void AdjustSize() {}
+    // Drag reactions: of the source (start, end) and of a target (over, drop). A target without
+    // an OnDragOver handler refuses; with one, it accepts unless the handler says otherwise.
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    virtual void DoEndDrag(TObject* target, int x, int y);
+    virtual void DoStartDock(TDragDockObject*& dragObject);
+    virtual void DoEndDock(TObject* target, int x, int y);
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int x, int y);
 
     void WMLButtonDown(TMessage& m);
     void WMLButtonUp(TMessage& m);
@@ -193,6 +260,10 @@ class TControl : public TComponent {
   private:
     friend class TWinControl;
     void FontChangedHandler(TObject* sender);
+    // The mouse of this control's drag is at screen; begins the drag once past the threshold.
+    // False while the drag waits for the threshold.
+    bool DragTo(TPoint screen);
+    void StartDragging();
 
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
@@ -212,6 +283,9 @@ class TControl : public TComponent {
     TComponent* FPopupMenu = nullptr;
     TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     bool FClicked = false;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    TCursor FDragCursor = crDrag;
 };
 
 class TWinControl : public TControl {
@@ -251,6 +325,10 @@ class TWinControl : public TControl {
     void HandleNeeded() { Handle(); }
     void DestroyHandle();
     TWinControlPeer* Peer() const { return FPeer.get(); }
+
+    // A dock site takes in the controls dock-dragged onto it.
+    bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool value) { FDockSite = value; }
 
     const std::string& ImeName() const { return FImeName; }
     void SetImeName(const std::string& name) { FImeName = name; }
@@ -322,12 +400,20 @@ class TWinControl : public TControl {
     HWND FHandle = 0;
     std::unique_ptr<TWinControlPeer> FPeer;
     std::string FImeName;
+    bool FDockSite = false;
     int FAlignLevel = 0;
     bool FAligning = false;
 };
 
 // The window of handle, while it exists.
 TWinControl* FindControl(HWND handle);
+
+// The drag under way, if any, and the cursor it shows: the source's DragCursor over a target that
+// accepts, crNo elsewhere.
+TDragObject* CurrentDragObject();
+TCursor CurrentDragCursor();
+// The enabled, visible control under a screen point within root (root itself when no child is).
+TControl* FindControlAt(TWinControl& root, TPoint screen);
 
 // The caption's accelerator character ("&Save" has 'S'; "&&" is a literal ampersand), or 0.
 char32_t GetAccelChar(std::string_view caption);

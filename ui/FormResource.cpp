@@ -10,6 +10,7 @@
 #include "ui/Classes.h"
 #include "ui/Controls.h"
 #include "ui/Menus.h"
+#include "ui/UpdateBlock.h"
 #include "ui/Utf8Chars.h"
 
 namespace kvt {
@@ -681,18 +682,13 @@ class TReader {
     }
 
     void ReadCollection(TCollection& collection, const TValue& v) {
-        collection.BeginUpdate();
-        try {
+        WithinUpdate(collection, [&] {
             collection.Clear();
             for (const TItem& item : v.Items) {
                 TCollectionItem* ci = collection.Add();
                 for (const TAssignment& a : item.Props) Apply(*ci, a);
             }
-        } catch (...) {
-            collection.EndUpdate();
-            throw;
-        }
-        collection.EndUpdate();
+        });
     }
 
     void ResolveFixups() {

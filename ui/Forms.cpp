@@ -10,42 +10,32 @@
 
 namespace kvt {
 
-namespace {
-TTypeInfo EnumType(const char* name, TTypeKind kind, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = kind;
-    t.Names = std::move(names);
-    return t;
-}
-}  // namespace
-
 const TTypeInfo& FormBorderStyleTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TFormBorderStyle", tkEnumeration,
-                 {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+        MakeTypeInfo("TFormBorderStyle", tkEnumeration,
+                     {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
     return t;
 }
 const TTypeInfo& BorderIconsTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TBorderIcons", tkSet, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+        MakeTypeInfo("TBorderIcons", tkSet, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
     return t;
 }
 const TTypeInfo& PositionTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TPosition", tkEnumeration,
-                 {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-                  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+        MakeTypeInfo("TPosition", tkEnumeration,
+                     {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                      "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
     return t;
 }
 const TTypeInfo& FormStyleTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TFormStyle", tkEnumeration, {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+        MakeTypeInfo("TFormStyle", tkEnumeration, {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
     return t;
 }
 const TTypeInfo& WindowStateTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TWindowState", tkEnumeration, {"wsNormal", "wsMinimized", "wsMaximized"});
+        MakeTypeInfo("TWindowState", tkEnumeration, {"wsNormal", "wsMinimized", "wsMaximized"});
     return t;
 }
 

@@ -104,13 +104,6 @@ const TTypeInfo& IntType(const char* name, const TIdentMap& idents) {
     RegisterIntegerConsts(*t);
     return *t;
 }
-TTypeInfo EnumType(const char* name, TTypeKind kind, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = kind;
-    t.Names = std::move(names);
-    return t;
-}
 }  // namespace
 
 const TTypeInfo& ColorTypeInfo() {
@@ -127,31 +120,32 @@ const TTypeInfo& CharsetTypeInfo() {
 }
 const TTypeInfo& FontStylesTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TFontStyles", tkSet, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+        MakeTypeInfo("TFontStyles", tkSet, {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     return t;
 }
 const TTypeInfo& FontPitchTypeInfo() {
-    static const TTypeInfo t = EnumType("TFontPitch", tkEnumeration, {"fpDefault", "fpVariable", "fpFixed"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TFontPitch", tkEnumeration, {"fpDefault", "fpVariable", "fpFixed"});
     return t;
 }
 const TTypeInfo& PenStyleTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TPenStyle", tkEnumeration,
-                 {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+        MakeTypeInfo("TPenStyle", tkEnumeration,
+                     {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
     return t;
 }
 const TTypeInfo& PenModeTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TPenMode", tkEnumeration,
-                 {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                  "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                  "pmNotMask", "pmXor", "pmNotXor"});
+        MakeTypeInfo("TPenMode", tkEnumeration,
+                     {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                      "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
+                      "pmNotMask", "pmXor", "pmNotXor"});
     return t;
 }
 const TTypeInfo& BrushStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TBrushStyle", tkEnumeration,
-                                        {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
-                                         "bsBDiagonal", "bsCross", "bsDiagCross"});
+    static const TTypeInfo t = MakeTypeInfo("TBrushStyle", tkEnumeration,
+                                            {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                             "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
     return t;
 }
 

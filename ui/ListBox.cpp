@@ -4,6 +4,7 @@
 
 #include "platform/SysUtils.h"
 #include "ui/Canvas.h"
+#include "ui/ListItemPaint.h"
 
 namespace kvt {
 
@@ -191,12 +192,7 @@ void TCustomListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState stat
         return;
     }
     if (!FCanvas || index < 0 || index >= FItems->Count()) return;
-    bool selected = (state & odSelected) != 0;
-    FCanvas->SetFont(Font());
-    FCanvas->Brush()->SetColor(selected ? clHighlight : Color());
-    if (selected) FCanvas->Font()->SetColor(clHighlightText);
-    FCanvas->FillRect(rect);
-    FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Get(index));
+    DrawListItemText(*FCanvas, Font(), Color(), rect, FItems->Get(index), (state & odSelected) != 0);
 }
 
 void TCustomListBox::UserSelect(int index, TShiftState shift) {

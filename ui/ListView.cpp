@@ -5,34 +5,29 @@
 #include "platform/SysUtils.h"
 #include "ui/Canvas.h"
 #include "ui/ImageList.h"
+#include "ui/UpdateBlock.h"
 #include "ui/WidgetSet.h"
 
 namespace kvt {
 
 namespace {
-TTypeInfo EnumType(const char* name, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = tkEnumeration;
-    t.Names = std::move(names);
-    return t;
-}
-
 constexpr int kCellMargin = 12;  // text inset on both sides of a report cell
 constexpr int kIconCellWidth = 75;
 constexpr int kIconCellHeight = 70;
 }  // namespace
 
 const TTypeInfo& ViewStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TViewStyle", tkEnumeration, {"vsIcon", "vsSmallIcon", "vsList", "vsReport"});
     return t;
 }
 const TTypeInfo& SortTypeTypeInfo() {
-    static const TTypeInfo t = EnumType("TSortType", {"stNone", "stData", "stText", "stBoth"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TSortType", tkEnumeration, {"stNone", "stData", "stText", "stBoth"});
     return t;
 }
 const TTypeInfo& IconArrangementTypeInfo() {
-    static const TTypeInfo t = EnumType("TIconArrangement", {"iaTop", "iaLeft"});
+    static const TTypeInfo t = MakeTypeInfo("TIconArrangement", tkEnumeration, {"iaTop", "iaLeft"});
     return t;
 }
 
@@ -410,15 +405,10 @@ void TListItems::Assign(const TPersistent* source) {
     if (source && source->Is<TListItems>()) {
         const auto* s = static_cast<const TListItems*>(source);
         if (s == this) return;
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
             Clear();
             for (TListItem* item : s->FItems) Add()->Assign(item);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     TPersistent::Assign(source);

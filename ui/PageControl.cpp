@@ -9,24 +9,18 @@
 namespace kvt {
 
 namespace {
-TTypeInfo EnumType(const char* name, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = tkEnumeration;
-    t.Names = std::move(names);
-    return t;
-}
-
 constexpr int kTabPadding = 6;  // caption inset on each side of a tab
 constexpr int kFrame = 4;       // page frame below the tabs
 }  // namespace
 
 const TTypeInfo& TabPositionTypeInfo() {
-    static const TTypeInfo t = EnumType("TTabPosition", {"tpTop", "tpBottom", "tpLeft", "tpRight"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TTabPosition", tkEnumeration, {"tpTop", "tpBottom", "tpLeft", "tpRight"});
     return t;
 }
 const TTypeInfo& TabStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TTabStyle", {"tsTabs", "tsButtons", "tsFlatButtons"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TTabStyle", tkEnumeration, {"tsTabs", "tsButtons", "tsFlatButtons"});
     return t;
 }
 

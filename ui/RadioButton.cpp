@@ -1,6 +1,7 @@
 #include "ui/RadioButton.h"
 
 #include "ui/Forms.h"
+#include "ui/GroupNavigation.h"
 
 namespace kvt {
 
@@ -91,23 +92,11 @@ void TRadioButton::Loaded() {
 }
 
 void TRadioButton::KeyDown(int& key, TShiftState shift) {
-    if (shift & (ssCtrl | ssAlt)) return;
-    int step = 0;
-    if (key == VK_DOWN || key == VK_RIGHT) step = 1;
-    if (key == VK_UP || key == VK_LEFT) step = -1;
+    const int step = ArrowStep(key, shift);
     if (step == 0) return;
     key = 0;
-    std::vector<TRadioButton*> group = Group();
-    int n = static_cast<int>(group.size());
-    int at = 0;
-    while (at < n && group[at] != this) ++at;
-    for (int i = 1; i < n; ++i) {
-        TRadioButton* next = group[((at + step * i) % n + n) % n];
-        if (!next->CanFocus()) continue;
-        next->SetFocus();
-        if (next->Focused()) next->SetChecked(true);
-        return;
-    }
+    TRadioButton* next = FocusNextInGroup(Group(), this, step);
+    if (next && next->Focused()) next->SetChecked(true);
 }
 
 void TRadioButton::KeyUp(int& key, TShiftState shift) {

@@ -31,8 +31,7 @@ bool IntToIdent(const TIdentMap& map, int value, std::string& ident) {
     return false;
 }
 
-namespace {
-TTypeInfo MakeType(std::string name, TTypeKind kind, std::vector<std::string> names = {}) {
+TTypeInfo MakeTypeInfo(std::string name, TTypeKind kind, std::vector<std::string> names) {
     TTypeInfo t;
     t.Name = std::move(name);
     t.Kind = kind;
@@ -40,37 +39,39 @@ TTypeInfo MakeType(std::string name, TTypeKind kind, std::vector<std::string> na
     return t;
 }
 
+namespace {
+
 struct TCaseLess {
     bool operator()(const std::string& a, const std::string& b) const { return CompareText(a, b) < 0; }
 };
 }  // namespace
 
 const TTypeInfo& StringTypeInfo() {
-    static const TTypeInfo t = MakeType("string", tkString);
+    static const TTypeInfo t = MakeTypeInfo("string", tkString);
     return t;
 }
 const TTypeInfo& IntegerTypeInfo() {
-    static const TTypeInfo t = MakeType("Integer", tkInteger);
+    static const TTypeInfo t = MakeTypeInfo("Integer", tkInteger);
     return t;
 }
 const TTypeInfo& BooleanTypeInfo() {
-    static const TTypeInfo t = MakeType("Boolean", tkBoolean, {"False", "True"});
+    static const TTypeInfo t = MakeTypeInfo("Boolean", tkBoolean, {"False", "True"});
     return t;
 }
 const TTypeInfo& CharTypeInfo() {
-    static const TTypeInfo t = MakeType("Char", tkChar);
+    static const TTypeInfo t = MakeTypeInfo("Char", tkChar);
     return t;
 }
 const TTypeInfo& FloatTypeInfo() {
-    static const TTypeInfo t = MakeType("Double", tkFloat);
+    static const TTypeInfo t = MakeTypeInfo("Double", tkFloat);
     return t;
 }
 const TTypeInfo& VariantTypeInfo() {
-    static const TTypeInfo t = MakeType("Variant", tkVariant);
+    static const TTypeInfo t = MakeTypeInfo("Variant", tkVariant);
     return t;
 }
 const TTypeInfo& ClassTypeInfo() {
-    static const TTypeInfo t = MakeType("TObject", tkClass);
+    static const TTypeInfo t = MakeTypeInfo("TObject", tkClass);
     return t;
 }
 
@@ -79,7 +80,7 @@ const TTypeInfo& EventTypeInfo(std::string_view typeName) {
     static std::map<std::string, TTypeInfo, TCaseLess> types;
     auto it = types.find(std::string(typeName));
     if (it == types.end())
-        it = types.emplace(std::string(typeName), MakeType(std::string(typeName), tkMethod)).first;
+        it = types.emplace(std::string(typeName), MakeTypeInfo(std::string(typeName), tkMethod)).first;
     return it->second;
 }
 

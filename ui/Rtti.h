@@ -98,6 +98,10 @@ struct TTypeInfo {
     const TIdentMap* Idents = nullptr;
 };
 
+// A type of the given kind; names are the members of an enumeration or of a set's element type.
+// Each ...TypeInfo() function keeps its result in a static, so the type is one object.
+TTypeInfo MakeTypeInfo(std::string name, TTypeKind kind, std::vector<std::string> names = {});
+
 // The simple types; each is one object for the whole process.
 const TTypeInfo& StringTypeInfo();
 const TTypeInfo& IntegerTypeInfo();

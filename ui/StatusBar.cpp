@@ -7,22 +7,13 @@
 
 namespace kvt {
 
-namespace {
-TTypeInfo EnumType(const char* name, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = tkEnumeration;
-    t.Names = std::move(names);
-    return t;
-}
-}  // namespace
-
 const TTypeInfo& StatusPanelBevelTypeInfo() {
-    static const TTypeInfo t = EnumType("TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TStatusPanelBevel", tkEnumeration, {"pbNone", "pbLowered", "pbRaised"});
     return t;
 }
 const TTypeInfo& StatusPanelStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TStatusPanelStyle", {"psText", "psOwnerDraw"});
+    static const TTypeInfo t = MakeTypeInfo("TStatusPanelStyle", tkEnumeration, {"psText", "psOwnerDraw"});
     return t;
 }
 

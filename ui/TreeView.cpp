@@ -4,6 +4,7 @@
 
 #include "ui/Canvas.h"
 #include "ui/ImageList.h"
+#include "ui/UpdateBlock.h"
 #include "ui/Utf8Chars.h"
 
 namespace kvt {
@@ -408,8 +409,7 @@ void TTreeNodes::LoadFromLines(const TStrings& lines) {
         parsed.push_back({level, s.substr(n)});
         previous = level;
     }
-    BeginUpdate();
-    try {
+    WithinUpdate(*this, [&] {
         Clear();
         std::vector<TTreeNode*> path;  // the last node of each level
         for (const TLine& l : parsed) {
@@ -417,11 +417,7 @@ void TTreeNodes::LoadFromLines(const TStrings& lines) {
             TTreeNode* node = AddChild(path.empty() ? nullptr : path.back(), l.Text);
             path.push_back(node);
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 TPersistent* TTreeNodes::GetOwner() const {
@@ -432,8 +428,7 @@ void TTreeNodes::Assign(const TPersistent* source) {
     if (source && source->Is<TTreeNodes>()) {
         const auto* s = static_cast<const TTreeNodes*>(source);
         if (s == this) return;
-        BeginUpdate();
-        try {
+        WithinUpdate(*this, [&] {
             Clear();
             // Copy level by level, keeping each node's properties.
             std::vector<std::pair<const TTreeNode*, TTreeNode*>> stack;
@@ -447,11 +442,7 @@ void TTreeNodes::Assign(const TPersistent* source) {
                 for (auto it = from->FChildren.rbegin(); it != from->FChildren.rend(); ++it)
                     stack.push_back({*it, node});
             }
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     if (source && source->Is<TStrings>()) {

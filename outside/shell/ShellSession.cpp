@@ -226,19 +226,22 @@ void TShellSession::Start() {
     Application()->SetModalDriver([this](TCustomForm& form) { DriveModal(form); });
 }
 
+bool TShellSession::RunLine(const std::string& line) {
+    ++FLineNumber;
+    const std::string t = Trimmed(line);
+    if (t.empty() || t[0] == '#') return false;
+    try {
+        Execute(t);
+    } catch (const EScriptError& e) {
+        Error(e.what());
+        FFailed = true;
+    }
+    return true;
+}
+
 int TShellSession::Run(std::istream& script) {
     FScript = &script;
-    for (std::string line; !FFailed && std::getline(script, line);) {
-        ++FLineNumber;
-        const std::string t = Trimmed(line);
-        if (t.empty() || t[0] == '#') continue;
-        try {
-            Execute(t);
-        } catch (const EScriptError& e) {
-            Error(e.what());
-            FFailed = true;
-        }
-    }
+    for (std::string line; !FFailed && std::getline(script, line);) RunLine(line);
     FScript = nullptr;
     return FFailed ? 2 : 0;
 }
@@ -297,15 +300,7 @@ void TShellSession::RunNested(TCustomForm& form) {
     Emit({{"modal", form.Name()}});
     if (!FScript) return;
     for (std::string line; !FFailed && std::getline(*FScript, line);) {
-        ++FLineNumber;
-        const std::string t = Trimmed(line);
-        if (t.empty() || t[0] == '#') continue;
-        try {
-            Execute(t);
-        } catch (const EScriptError& e) {
-            Error(e.what());
-            FFailed = true;
-        }
+        if (!RunLine(line)) continue;
         if (!FController || FController->IsFormFreed() || form.ModalResult() != mrNone || !form.Visible())
             return;
     }

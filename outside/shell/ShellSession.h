@@ -50,6 +50,9 @@ class TShellSession {
     static std::string FindModule(const std::string& program, const std::vector<std::string>& folders);
 
   private:
+    // One line of the script: counted, passed over when blank or a comment (false), else run,
+    // a failing command ending the script.
+    bool RunLine(const std::string& line);
     void Execute(const std::string& line);
     void Emit(const TJson& object);
     void Error(const std::string& message);

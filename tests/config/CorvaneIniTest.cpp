@@ -13,15 +13,10 @@
 #include "config/ProfilePaths.h"
 #include "platform/SysUtils.h"
 #include "platform/SystemInfo.h"
+#include "tests/config/support/InstallationFolder.h"
 
 namespace kvt {
 namespace {
-
-std::string FixtureDir() {
-    const char* dir = std::getenv("KVT_SOURCE_DIR");
-    if (dir == nullptr || *dir == '\0') throw std::runtime_error("KVT_SOURCE_DIR is not set");
-    return std::string(dir) + "/tests/config/fixtures/profiles/";
-}
 
 class TEnvVar {
   public:
@@ -56,43 +51,26 @@ class TEnvVar {
 class TProfileSandbox {
   public:
     TProfileSandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvt-profile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-        FRoot = pattern;
-        std::filesystem::create_directory(FRoot + "/tmp");
-        FTmpDir.Set((FRoot + "/tmp").c_str());
+        std::filesystem::create_directory(Root() + "/tmp");
+        FTmpDir.Set((Root() + "/tmp").c_str());
         FCodePage.Set("936");
         UseMissingRegistry();
     }
-    ~TProfileSandbox() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FRoot, ignored);
-    }
 
-    const std::string& Root() const { return FRoot; }
+    const std::string& Root() const { return FFolder.Root(); }
     void UseRegistry(const std::string& fixture) {
-        const std::string text =
-            StringReplaceAll(ReadTextFile(FixtureDir() + "registry/" + fixture), "@ROOT@", FRoot);
-        Write("registry.ini", text);
-        FRegistry.Set((FRoot + "/registry.ini").c_str());
+        FRegistry.Set(FFolder.WriteRegistry("profiles/registry/" + fixture).c_str());
     }
-    void UseMissingRegistry() { FRegistry.Set((FRoot + "/no-registry.ini").c_str()); }
+    void UseMissingRegistry() { FRegistry.Set((Root() + "/no-registry.ini").c_str()); }
     void SetSystemCodePage(const char* codePage) { FCodePage.Set(codePage); }
     void Install(const std::string& fixture, const std::string& target) {
-        Write(target, ReadTextFile(FixtureDir() + fixture));
+        FFolder.Install("profiles/" + fixture, target);
     }
-    void Write(const std::string& target, const std::string& text) {
-        const std::string fileName = FRoot + "/" + target;
-        std::filesystem::create_directories(std::filesystem::path(fileName).parent_path());
-        if (!WriteTextFile(fileName, text)) throw std::runtime_error("cannot write " + fileName);
-    }
-    std::string Read(const std::string& target) const {
-        const std::string fileName = FRoot + "/" + target;
-        return FileExists(fileName) ? ReadTextFile(fileName) : std::string();
-    }
+    void Write(const std::string& target, const std::string& text) { FFolder.Write(target, text); }
+    std::string Read(const std::string& target) const { return FFolder.Read(target); }
 
   private:
-    std::string FRoot;
+    test::TInstallationFolder FFolder{"kvt-profile"};
     TEnvVar FRegistry{"KVT_REGISTRY"};
     TEnvVar FCodePage{"KVT_SYSTEM_CODEPAGE"};
     TEnvVar FTmpDir{"TMPDIR"};
@@ -102,9 +80,9 @@ std::vector<std::string> ListOf(const TStrings& list) {
     return list.ToVector();
 }
 
-// Every field of a reader as "name=value", in field order, so a table can state them all.
-std::vector<std::string> Fields(const TCorvaneIniC& ini) {
-    std::vector<std::string> f{
+// The fields both readers share, up to the profile file, as "name=value".
+std::vector<std::string> LocationFields(const TCorvaneProfile& ini) {
+    return {
         "BasePath=" + ini.BasePath(),
         "ProfileDir=" + ini.ProfileDir(),
         "ProfileType=" + ini.ProfileType(),
@@ -117,6 +95,11 @@ std::vector<std::string> Fields(const TCorvaneIniC& ini) {
         std::string("SupportCallBack=") + (ini.SupportCallBack() ? "True" : "False"),
         "ProfileFile=" + ini.ProfileFile(),
     };
+}
+
+// Every field of a reader as "name=value", in field order, so a table can state them all.
+std::vector<std::string> Fields(const TCorvaneIniC& ini) {
+    std::vector<std::string> f = LocationFields(ini);
     const Variant& servers = ini.ServerList();
     if (VarIsArray(servers)) {
         EXPECT_EQ(VarArrayDimCount(servers), 2);
@@ -149,19 +132,7 @@ std::vector<std::string> Fields(const TCorvaneIniC& ini) {
 }
 
 std::vector<std::string> Fields(const TCorvaneIniS& ini) {
-    std::vector<std::string> f{
-        "BasePath=" + ini.BasePath(),
-        "ProfileDir=" + ini.ProfileDir(),
-        "ProfileType=" + ini.ProfileType(),
-        "ProfileName=" + ini.ProfileName(),
-        "UICodePage=" + ini.UICodePage(),
-        "DBCodePage=" + ini.DBCodePage(),
-        "SystemCodePage=" + ini.SystemCodePage(),
-        "UIConvertKind=" + CodeConvertKindName(ini.UIConvertKind()),
-        "DataConvertKind=" + CodeConvertKindName(ini.DataConvertKind()),
-        std::string("SupportCallBack=") + (ini.SupportCallBack() ? "True" : "False"),
-        "ProfileFile=" + ini.ProfileFile(),
-    };
+    std::vector<std::string> f = LocationFields(ini);
     const Variant& settings = ini.DBSettings();
     if (VarIsArray(settings)) {
         EXPECT_EQ(VarArrayLowBound(settings, 1), 0);
@@ -241,38 +212,7 @@ TEST(TCorvaneIniC, ReadsEveryKeyOfAFullProfile) {
     box.UseRegistry("installation.ini");
     box.Install("full/CorvaneC.ini", "client/CorvaneC.ini");
     TCorvaneIniC ini;
-    const std::string base = box.Root() + "/client/";
-    const std::vector<std::string> expected{
-        "BasePath=" + base,
-        "ProfileDir=" + base,
-        "ProfileType=0",
-        "ProfileName=Default",
-        "UICodePage=950",
-        "DBCodePage=936",
-        "SystemCodePage=936",
-        "UIConvertKind=cckGBToBig5",
-        "DataConvertKind=cckGBToBig5",
-        "SupportCallBack=True",
-        "ProfileFile=" + base + "CorvaneC.ini",
-        "ServerList[0]=appsrv1:212",
-        "ServerList[1]=appsrv2:212",
-        "ErrorMsgId=",
-        "LangType=CHT",
-        "WorkDLLPaths[0]=" + base + "Bin/",
-        "WorkDLLPaths[1]=" + base + "Shared/Lib/",
-        "WorkDLLPaths[2]=/opt/kvt/lib/",
-        "WorkDLLPaths[3]=//filesrv/pkg/",
-        "WorkDLLPaths[4]=" + base,
-        "Version=7.2.1",
-        "CreateGifBeforeSendEF=N",
-#ifndef KVT_REDUCED_BUILD
-        "AutoCheckNewMsg=0",
-        "CheckInterval=5",
-        "PopupMsg=0",
-        "LoginCheck=1",
-#endif
-    };
-    EXPECT_EQ(Fields(ini), expected);
+    EXPECT_EQ(Fields(ini), test::FullClientProfileFields(box.Root() + "/client/"));
     EXPECT_TRUE(ini.LoadProfile());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Forms.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/WidgetSet.h"
 
 namespace kvt {
 
@@ -600,6 +601,69 @@ end
     // After loading, a change of shape exchanges the size again.
     panel->SetStyle(sp_Range);
     EXPECT_EQ(panel->BoundsRect(), R(9, 76, 353, 64));
+}
+
+TEST_F(SelectPanelTest, DragAndDockEventsOfTheChildrenReportThePanel) {
+    sp->SetBounds(20, 50, 353, 45);
+    other->SetBounds(10, 200, 100, 21);
+    std::vector<std::string> log;
+    auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    auto name = [](TObject* o) { return o ? static_cast<TComponent*>(o)->Name() : std::string("none"); };
+    auto inPanel = [this](TControl& c, int x, int y) { return sp->ScreenToClient(c.ClientToScreen({x, y})); };
+    // The mouse, held on from, moves to (x, y) of over and is released there.
+    auto drag = [](TControl& from, TControl& over, int x, int y) {
+        TWidgetDelegate::MouseDown(from, mbLeft, 0, 2, 2);
+        TPoint p = from.ScreenToClient(over.ClientToScreen({x, y}));
+        TWidgetDelegate::MouseMove(from, ssLeft, p.X, p.Y);
+        TWidgetDelegate::MouseUp(from, mbLeft, 0, p.X, p.Y);
+    };
+    other->SetDragMode(dmAutomatic);
+    other->OnEndDrag = [&](TObject*, TObject* target, int, int) { log.push_back("end " + name(target)); };
+
+    // Without a panel handler a child refuses the drop.
+    drag(*other, *sp->edBegin(), 3, 4);
+    EXPECT_EQ(log, std::vector<std::string>{"end none"});
+
+    log.clear();
+    sp->OnDragOver = [&](TObject* s, TObject* source, int x, int y, TDragState state, bool& accept) {
+        log.push_back("over " + name(s) + " " + at(x, y) + " " + name(source) + " " + std::to_string(state));
+        accept = true;
+    };
+    sp->OnDragDrop = [&](TObject* s, TObject* source, int x, int y) {
+        log.push_back("drop " + name(s) + " " + at(x, y) + " " + name(source));
+    };
+    TPoint e = inPanel(*sp->edBegin(), 3, 4);
+    drag(*other, *sp->edBegin(), 3, 4);
+    const std::string enter = "over sp01 " + at(e.X, e.Y) + " edOther " + std::to_string(dsDragEnter);
+    const std::string move = "over sp01 " + at(e.X, e.Y) + " edOther " + std::to_string(dsDragMove);
+    EXPECT_EQ(log, (std::vector<std::string>{enter, move, "drop sp01 " + at(e.X, e.Y) + " edOther",
+                                             "end edBegin"}));
+    // A label child reports the same way.
+    log.clear();
+    TPoint l = inPanel(*sp->BeginLabel(), 1, 1);
+    drag(*other, *sp->BeginLabel(), 1, 1);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], "drop sp01 " + at(l.X, l.Y) + " edOther");
+
+    // Drags and docks that start in a child report the panel too, the end point in panel coordinates.
+    log.clear();
+    sp->OnStartDrag = [&](TObject* s, TDragObject*&) { log.push_back("start " + name(s)); };
+    sp->OnEndDrag = [&](TObject* s, TObject* target, int x, int y) {
+        log.push_back("end " + name(s) + " " + name(target) + " " + at(x, y));
+    };
+    sp->OnStartDock = [&](TObject* s, TDragDockObject*&) { log.push_back("startdock " + name(s)); };
+    sp->OnEndDock = [&](TObject* s, TObject* target, int, int) {
+        log.push_back("enddock " + name(s) + " " + name(target));
+    };
+    other->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+    sp->edFinal()->SetDragMode(dmAutomatic);
+    TPoint o = inPanel(*other, 7, 5);
+    drag(*sp->edFinal(), *other, 7, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"start sp01", "end sp01 edOther " + at(o.X, o.Y)}));
+    log.clear();
+    sp->edFinal()->SetDragKind(dkDock);
+    drag(*sp->edFinal(), *other, 7, 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"startdock sp01", "enddock sp01 none"}));
 }
 
 }  // namespace

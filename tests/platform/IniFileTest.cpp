@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/platform/support/TempDir.h"
+
 namespace kvt {
 namespace {
 
@@ -35,18 +37,10 @@ void WriteAll(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-class TempDir {
+// Each test's own folder.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "kvt-ini-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        FPath = tmpl;
-    }
-    ~TempDir() { fs::remove_all(FPath); }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
+    TempDir() : test::TempDir("kvt-ini") {}
 };
 
 struct TReadCase {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/support/TempDir.h"
+
 namespace kvt {
 namespace {
 
@@ -48,18 +50,10 @@ private:
     std::map<std::string, std::optional<std::string>> FSaved;
 };
 
-class TempDir {
+// Each test's own folder.
+class TempDir : public test::TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "kvt-sys-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        FPath = tmpl;
-    }
-    ~TempDir() { fs::remove_all(FPath); }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath;
+    TempDir() : test::TempDir("kvt-sys") {}
 };
 
 TEST(SystemInfoTest, ComputerNameIsShortHostName) {

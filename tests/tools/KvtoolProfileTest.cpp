@@ -1,63 +1,39 @@
 #include <gtest/gtest.h>
 
+#include "tests/config/support/InstallationFolder.h"
 #include "tests/tools/support/RunProgram.h"
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-using kvt::test::Slurp;
 using kvt::test::Spit;
 using kvt::test::TRun;
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-std::string FixtureDir() {
-    const char* dir = std::getenv("KVT_SOURCE_DIR");
-    if (dir == nullptr || *dir == '\0') throw std::runtime_error("KVT_SOURCE_DIR is not set");
-    return std::string(dir) + "/tests/config/fixtures/profiles/";
-}
 
 // An installation in a temporary folder, and kvtool run on it with the variables the module reads.
 class TInstallation {
   public:
     TInstallation() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvtool-profile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-        FRoot = pattern;
-        FEnv["KVT_REGISTRY"] = FRoot + "/registry.ini";
+        FEnv["KVT_REGISTRY"] = Root() + "/registry.ini";
         FEnv["KVT_SYSTEM_CODEPAGE"] = "936";
-        FEnv["TMPDIR"] = FRoot;
+        FEnv["TMPDIR"] = Root();
     }
-    ~TInstallation() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FRoot, ignored);
-    }
-    const std::string& Root() const { return FRoot; }
-    void UseRegistry(const std::string& fixture) {
-        Spit(FRoot + "/registry.ini", Replace(Slurp(FixtureDir() + "registry/" + fixture), "@ROOT@", FRoot));
-    }
+    const std::string& Root() const { return FFolder.Root(); }
+    void UseRegistry(const std::string& fixture) { FFolder.WriteRegistry("profiles/registry/" + fixture); }
     void Install(const std::string& fixture, const std::string& target) {
-        Spit(FRoot + "/" + target, Slurp(FixtureDir() + fixture));
+        FFolder.Install("profiles/" + fixture, target);
     }
     void SetEnv(const std::string& name, const std::string& value) { FEnv[name] = value; }
 
-    TRun Run(const std::vector<std::string>& args) const { return kvt::test::RunProgram(KVTOOL_PATH, args, FEnv); }
+    TRun Run(const std::vector<std::string>& args) const {
+        return kvt::test::RunProgram(KVTOOL_PATH, args, FEnv);
+    }
 
   private:
-    std::string FRoot;
+    kvt::test::TInstallationFolder FFolder{"kvtool-profile"};
     std::map<std::string, std::string> FEnv;
 };
 
@@ -113,41 +89,10 @@ TEST(KvtoolProfile, PrintsEveryFieldOfTheClientProfile) {
     TInstallation box;
     box.UseRegistry("installation.ini");
     box.Install("full/CorvaneC.ini", "client/CorvaneC.ini");
-    const std::string base = box.Root() + "/client/";
     const TRun run = box.Run({"profile", "client"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    const std::vector<std::string> expected{
-        "BasePath=" + base,
-        "ProfileDir=" + base,
-        "ProfileType=0",
-        "ProfileName=Default",
-        "UICodePage=950",
-        "DBCodePage=936",
-        "SystemCodePage=936",
-        "UIConvertKind=cckGBToBig5",
-        "DataConvertKind=cckGBToBig5",
-        "SupportCallBack=True",
-        "ProfileFile=" + base + "CorvaneC.ini",
-        "ServerList[0]=appsrv1:212",
-        "ServerList[1]=appsrv2:212",
-        "ErrorMsgId=",
-        "LangType=CHT",
-        "WorkDLLPaths[0]=" + base + "Bin/",
-        "WorkDLLPaths[1]=" + base + "Shared/Lib/",
-        "WorkDLLPaths[2]=/opt/kvt/lib/",
-        "WorkDLLPaths[3]=//filesrv/pkg/",
-        "WorkDLLPaths[4]=" + base,
-        "Version=7.2.1",
-        "CreateGifBeforeSendEF=N",
-#ifndef KVT_REDUCED_BUILD
-        "AutoCheckNewMsg=0",
-        "CheckInterval=5",
-        "PopupMsg=0",
-        "LoginCheck=1",
-#endif
-    };
-    EXPECT_EQ(run.Out, Lines(expected));
+    EXPECT_EQ(run.Out, Lines(kvt::test::FullClientProfileFields(box.Root() + "/client/")));
 }
 
 TEST(KvtoolProfile, PrintsEveryFieldOfTheServerProfileWithoutItsPasswords) {

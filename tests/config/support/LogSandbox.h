@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "tests/config/support/InstallationFolder.h"
 
 namespace kvt::test {
 
@@ -17,7 +18,7 @@ class TLogSandbox {
     TLogSandbox(const TLogSandbox&) = delete;
     TLogSandbox& operator=(const TLogSandbox&) = delete;
 
-    const std::string& Root() const { return FRoot; }
+    const std::string& Root() const { return FFolder.Root(); }
     // Points KVT_REGISTRY at a copy of tests/config/fixtures/registry/<name>.
     void UseRegistry(const std::string& fixtureName);
     // A registry file that does not exist: no keys at all.
@@ -30,7 +31,7 @@ class TLogSandbox {
     std::vector<std::string> FilesIn(const std::string& relativeFolder) const;
 
   private:
-    std::string FRoot;
+    TInstallationFolder FFolder{"kvt-log"};
     std::string FOldRegistry;
     bool FHadRegistry = false;
     std::string FOldTmpDir;
