@@ -23,14 +23,6 @@ constexpr char kFieldSep = '\3';
 constexpr char kRowEnd = '\4';
 constexpr char kColumnSep = '\1';
 
-TTypeInfo EnumType(const char* name, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = tkEnumeration;
-    t.Names = std::move(names);
-    return t;
-}
-
 std::vector<std::string> SplitText(const std::string& text, char sep) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -101,17 +93,20 @@ void RegisterSelectPanelClasses() {
 }
 
 const TTypeInfo& SelectStyleTypeInfo() {
-    static const TTypeInfo t = EnumType("TSelectStyle", {"sp_Range", "sp_Discrete", "sp_UserChoice"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TSelectStyle", tkEnumeration, {"sp_Range", "sp_Discrete", "sp_UserChoice"});
     return t;
 }
 const TTypeInfo& ValueTypeTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TValueType", {"vt_String", "vt_Number", "vt_Date", "vt_Time", "vt_Float", "vt_OtherMask"});
+        MakeTypeInfo("TValueType", tkEnumeration,
+                     {"vt_String", "vt_Number", "vt_Date", "vt_Time", "vt_Float", "vt_OtherMask"});
     return t;
 }
 const TTypeInfo& DateTypeTypeInfo() {
-    static const TTypeInfo t = EnumType(
-        "TDateType", {"dt_NoneCare", "dt_YYYYMMDD", "dt_MMDDYYYY", "dt_DDMMYYYY", "dt_YYMMDD", "dt_YYYMMDD"});
+    static const TTypeInfo t =
+        MakeTypeInfo("TDateType", tkEnumeration,
+                     {"dt_NoneCare", "dt_YYYYMMDD", "dt_MMDDYYYY", "dt_DDMMYYYY", "dt_YYMMDD", "dt_YYYMMDD"});
     return t;
 }
 

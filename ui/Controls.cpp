@@ -14,14 +14,6 @@
 namespace kvt {
 
 namespace {
-TTypeInfo EnumType(const char* name, TTypeKind kind, std::vector<std::string> names) {
-    TTypeInfo t;
-    t.Name = name;
-    t.Kind = kind;
-    t.Names = std::move(names);
-    return t;
-}
-
 std::map<HWND, TWinControl*>& HandleMap() {
     static std::map<HWND, TWinControl*> map;
     return map;
@@ -88,12 +80,12 @@ bool Contains(const TControl* outer, const TControl* inner) {
 }  // namespace
 
 const TTypeInfo& DragModeTypeInfo() {
-    static const TTypeInfo t = EnumType("TDragMode", tkEnumeration, {"dmManual", "dmAutomatic"});
+    static const TTypeInfo t = MakeTypeInfo("TDragMode", tkEnumeration, {"dmManual", "dmAutomatic"});
     return t;
 }
 
 const TTypeInfo& DragKindTypeInfo() {
-    static const TTypeInfo t = EnumType("TDragKind", tkEnumeration, {"dkDrag", "dkDock"});
+    static const TTypeInfo t = MakeTypeInfo("TDragKind", tkEnumeration, {"dkDrag", "dkDock"});
     return t;
 }
 
@@ -139,21 +131,21 @@ TControl* FindControlAt(TWinControl& root, TPoint screen) {
 }
 
 const TTypeInfo& AlignTypeInfo() {
-    static const TTypeInfo t =
-        EnumType("TAlign", tkEnumeration, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+    static const TTypeInfo t = MakeTypeInfo("TAlign", tkEnumeration,
+                                            {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
     return t;
 }
 const TTypeInfo& AnchorsTypeInfo() {
-    static const TTypeInfo t = EnumType("TAnchors", tkSet, {"akLeft", "akTop", "akRight", "akBottom"});
+    static const TTypeInfo t = MakeTypeInfo("TAnchors", tkSet, {"akLeft", "akTop", "akRight", "akBottom"});
     return t;
 }
 const TTypeInfo& AlignmentTypeInfo() {
     static const TTypeInfo t =
-        EnumType("TAlignment", tkEnumeration, {"taLeftJustify", "taRightJustify", "taCenter"});
+        MakeTypeInfo("TAlignment", tkEnumeration, {"taLeftJustify", "taRightJustify", "taCenter"});
     return t;
 }
 const TTypeInfo& TextLayoutTypeInfo() {
-    static const TTypeInfo t = EnumType("TTextLayout", tkEnumeration, {"tlTop", "tlCenter", "tlBottom"});
+    static const TTypeInfo t = MakeTypeInfo("TTextLayout", tkEnumeration, {"tlTop", "tlCenter", "tlBottom"});
     return t;
 }
 
